@@ -1,0 +1,47 @@
+// The pixel surface that every top-level window paints into, and the device
+// contexts that the window layer opens onto it.
+//
+// Contract between platform/gdi (which implements it) and platform/user and
+// the backends (which use it):
+// - A Surface is a top-down array of 32-bit pixels 0x00RRGGBB (the X11
+//   TrueColor layout), stride = width. COLORREF values (0x00BBGGRR) are
+//   converted by gdi when painting.
+// - The window layer owns one Surface per top-level window and opens a DC
+//   onto it for each paint or GetDC: the origin is the painted window's
+//   client origin in surface coordinates; clip lists the rectangles, in
+//   surface coordinates, where drawing may land (the window's visible area
+//   minus clipped children and siblings). Nothing outside clip changes.
+// - The surface must outlive every DC opened onto it.
+#pragma once
+
+#include <win/base.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // width * height, row-major, top row first
+
+  void resize(int w, int h, std::uint32_t fill = 0);
+  std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+};
+
+// Opens a DC that paints into `surface`; see the contract above.
+win::HDC create_surface_dc(Surface* surface, win::POINT origin, std::vector<win::RECT> clip);
+// Closes a DC made by create_surface_dc; selected objects go back to stock.
+void destroy_surface_dc(win::HDC dc);
+
+// 0x00BBGGRR -> 0x00RRGGBB and back.
+constexpr std::uint32_t colorref_to_pixel(win::COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr win::COLORREF pixel_to_colorref(std::uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+}  // namespace platform
