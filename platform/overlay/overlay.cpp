@@ -1,0 +1,461 @@
+// The overlay plane in POSIX shared memory: layout, naming, the writer's
+// double buffer and the readers' tear-free composite.
+//
+// Layout of the shared object: one page of header, then two pixel buffers of
+// kOverlayMaxWidth x kOverlayMaxHeight pixels. The object is sparse; the
+// writer reserves pages with posix_fallocate before it touches them, so a
+// full /dev/shm makes publish() fail instead of raising SIGBUS.
+#include "overlay/overlay.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x4C56564Fu;  // "OVVL"
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderBytes = 4096;
+constexpr std::size_t kBufferPixels = static_cast<std::size_t>(kOverlayMaxWidth) * kOverlayMaxHeight;
+constexpr std::size_t kBufferBytes = kBufferPixels * 4;
+constexpr std::size_t kPlaneBytes = kHeaderBytes + 2 * kBufferBytes;
+
+// One of the two frame buffers. `seq` is odd while the writer changes the
+// buffer (pixels or placement); the other fields are valid while it is even.
+struct BufferMeta {
+  std::atomic<std::uint32_t> seq;
+  std::atomic<std::int32_t> width;
+  std::atomic<std::int32_t> height;
+  std::atomic<std::int32_t> left;
+  std::atomic<std::int32_t> top;
+};
+
+struct Header {
+  std::uint32_t magic;
+  std::uint32_t version;
+  std::uint32_t max_width;
+  std::uint32_t max_height;
+  std::uint32_t key;
+  std::atomic<std::int32_t> owner;     // pid of the last writer; 0 = none
+  std::atomic<std::uint32_t> active;   // 1 while a frame is shown
+  std::atomic<std::uint32_t> front;    // index of the shown buffer
+  std::atomic<std::uint64_t> counter;  // bumped by every change
+  BufferMeta buffers[2];
+};
+static_assert(sizeof(Header) <= kHeaderBytes);
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+
+struct Selection {
+  std::mutex mutex;
+  std::string name;
+  std::uint64_t generation = 0;
+  // In-memory planes named here, with the naming process: only that process
+  // removes them at exit, never a forked child.
+  std::vector<std::pair<std::string, pid_t>> own_names;
+  bool cleanup_registered = false;
+};
+
+Selection& selection() {
+  static Selection* s = new Selection;  // never destroyed: used from atexit
+  return *s;
+}
+
+void unlink_own_planes() {
+  Selection& s = selection();
+  std::lock_guard lock(s.mutex);
+  for (const auto& [name, pid] : s.own_names)
+    if (pid == getpid()) shm_unlink(name.c_str());
+  s.own_names.clear();
+}
+
+// Names the plane of a display; see overlay_use_display().
+void choose_locked(Selection& s, const char* display_name) {
+  char buf[160];
+  unsigned uid = static_cast<unsigned>(getuid());
+  if (display_name == nullptr || *display_name == 0) {
+    static std::atomic<unsigned> serial{0};
+    std::snprintf(buf, sizeof buf, "/telvana-overlay-%u-mem-%ld-%u", uid,
+                  static_cast<long>(getpid()), serial.fetch_add(1));
+    if (!s.cleanup_registered) {
+      s.cleanup_registered = true;
+      std::atexit(unlink_own_planes);
+    }
+    s.own_names.emplace_back(buf, getpid());
+  } else {
+    std::string safe;
+    for (const char* p = display_name; *p && safe.size() < 64; ++p) {
+      char c = *p;
+      bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '.' || c == '-';
+      safe += plain ? c : '_';
+    }
+    std::snprintf(buf, sizeof buf, "/telvana-overlay-%u-x-%s", uid, safe.c_str());
+  }
+  s.name = buf;
+  ++s.generation;
+}
+
+// The current plane name and its generation, choosing the default if needed.
+std::string current_name(std::uint64_t* generation) {
+  Selection& s = selection();
+  std::lock_guard lock(s.mutex);
+  if (s.name.empty()) choose_locked(s, nullptr);
+  *generation = s.generation;
+  return s.name;
+}
+
+std::uint64_t current_generation() {
+  Selection& s = selection();
+  std::lock_guard lock(s.mutex);
+  return s.name.empty() ? 0 : s.generation;
+}
+
+bool owner_alive(std::int32_t pid) {
+  if (pid <= 0) return false;
+  if (pid == getpid()) return true;
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  // A dead child that nobody reaped still answers kill(); its state says Z.
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // no /proc: trust kill()
+  char stat[256];
+  ssize_t n = ::read(fd, stat, sizeof stat - 1);
+  ::close(fd);
+  if (n <= 0) return true;
+  stat[n] = 0;
+  // "pid (comm) S ...": the state follows the last ')' (comm may hold ')').
+  const char* paren = std::strrchr(stat, ')');
+  if (paren == nullptr || paren[1] != ' ') return true;
+  return paren[2] != 'Z' && paren[2] != 'X';
+}
+
+// Intersection of two rectangles; false when empty.
+bool intersect(const win::RECT& a, const win::RECT& b, win::RECT* out) {
+  out->left = a.left > b.left ? a.left : b.left;
+  out->top = a.top > b.top ? a.top : b.top;
+  out->right = a.right < b.right ? a.right : b.right;
+  out->bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
+  return out->left < out->right && out->top < out->bottom;
+}
+
+// Replaces key pixels of one row with the frame's pixels and records which
+// pixels it replaced in `mask` (bit i of word i/64). Returns the count.
+long composite_row(std::uint32_t* d, const std::uint32_t* s, int n, std::uint64_t* mask) {
+  long replaced = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi32(static_cast<int>(kOverlayKeyPixel));
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 64 <= n; i += 64) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 64; k += 4) {
+      __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k));
+      __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k));
+      __m128i m = _mm_cmpeq_epi32(_mm_and_si128(dv, rgb), key);
+      std::uint64_t b4 = static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(m)));
+      if (b4 == 0) continue;
+      bits |= b4 << k;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + k),
+                       _mm_or_si128(_mm_and_si128(m, sv), _mm_andnot_si128(m, dv)));
+    }
+    mask[i / 64] = bits;
+    replaced += __builtin_popcountll(bits);
+  }
+#endif
+  for (; i < n; i += 64) {
+    std::uint64_t bits = 0;
+    int end = n - i < 64 ? n - i : 64;
+    for (int k = 0; k < end; ++k) {
+      if ((d[i + k] & 0x00FFFFFFu) == kOverlayKeyPixel) {
+        d[i + k] = s[i + k];
+        bits |= std::uint64_t{1} << k;
+        ++replaced;
+      }
+    }
+    mask[i / 64] = bits;
+  }
+  return replaced;
+}
+
+// Puts the key colour back where composite_row replaced pixels.
+void restore_row(std::uint32_t* d, int n, const std::uint64_t* mask) {
+  for (int w = 0; w * 64 < n; ++w) {
+    for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1)
+      d[w * 64 + __builtin_ctzll(bits)] = kOverlayKeyPixel;
+  }
+}
+
+}  // namespace
+
+struct OverlayMapping {
+  std::uint64_t generation = 0;
+  bool writable = false;
+  Header* header = nullptr;
+  std::uint8_t* base = nullptr;
+  int fd = -1;
+  std::size_t reserved[2] = {0, 0};  // bytes of each buffer known to be allocated
+
+  std::uint32_t* pixels(int index) const {
+    return reinterpret_cast<std::uint32_t*>(base + kHeaderBytes + static_cast<std::size_t>(index) * kBufferBytes);
+  }
+  ~OverlayMapping() {
+    if (base) munmap(base, kPlaneBytes);
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+namespace {
+
+OverlayMapping* map_plane(bool writable) {
+  std::uint64_t generation = 0;
+  std::string name = current_name(&generation);
+  int fd = shm_open(name.c_str(), writable ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC), 0600);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_uid != getuid()) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (static_cast<std::size_t>(st.st_size) < kPlaneBytes) {
+    if (!writable || ftruncate(fd, static_cast<off_t>(kPlaneBytes)) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  if (writable && posix_fallocate(fd, 0, static_cast<off_t>(kHeaderBytes)) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  void* p = mmap(nullptr, kPlaneBytes, writable ? (PROT_READ | PROT_WRITE) : PROT_READ, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto* m = new OverlayMapping;
+  m->generation = generation;
+  m->writable = writable;
+  m->fd = fd;
+  m->base = static_cast<std::uint8_t*>(p);
+  m->header = reinterpret_cast<Header*>(p);
+  Header* h = m->header;
+  if (writable && (h->magic != kMagic || h->version != kVersion)) {
+    // A fresh object reads as zeros, which is an empty plane already.
+    h->version = kVersion;
+    h->max_width = kOverlayMaxWidth;
+    h->max_height = kOverlayMaxHeight;
+    h->key = kOverlayKeyPixel;
+    std::atomic_thread_fence(std::memory_order_release);
+    h->magic = kMagic;
+  }
+  if (!writable && (h->magic != kMagic || h->version != kVersion)) {
+    delete m;
+    return nullptr;
+  }
+  return m;
+}
+
+}  // namespace
+
+void overlay_use_display(const char* display_name) {
+  Selection& s = selection();
+  std::lock_guard lock(s.mutex);
+  choose_locked(s, display_name);
+}
+
+std::string overlay_plane_name() {
+  std::uint64_t generation = 0;
+  return current_name(&generation);
+}
+
+// ---- writer ----------------------------------------------------------------
+
+OverlayWriter::~OverlayWriter() { close(); }
+
+bool OverlayWriter::open() {
+  if (m_map && m_map->generation == current_generation()) return true;
+  close();
+  m_map = map_plane(true);
+  return m_map != nullptr;
+}
+
+bool OverlayWriter::publish(const std::uint32_t* pixels, int width, int height, int stride, win::POINT origin) {
+  if (!open()) return false;
+  if (width < 0 || height < 0 || (pixels == nullptr && width * height > 0)) return false;
+  if (width > kOverlayMaxWidth) width = kOverlayMaxWidth;
+  if (height > kOverlayMaxHeight) height = kOverlayMaxHeight;
+  Header* h = m_map->header;
+  int b = 1 - static_cast<int>(h->front.load(std::memory_order_relaxed) & 1);
+  std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  if (bytes > m_map->reserved[b]) {
+    off_t at = static_cast<off_t>(kHeaderBytes + b * kBufferBytes);
+    if (posix_fallocate(m_map->fd, at, static_cast<off_t>(bytes)) != 0) return false;
+    m_map->reserved[b] = bytes;
+  }
+  BufferMeta& meta = h->buffers[b];
+  meta.seq.fetch_add(1, std::memory_order_acq_rel);  // odd: being written
+  std::atomic_thread_fence(std::memory_order_release);
+  meta.width.store(width, std::memory_order_relaxed);
+  meta.height.store(height, std::memory_order_relaxed);
+  meta.left.store(origin.x, std::memory_order_relaxed);
+  meta.top.store(origin.y, std::memory_order_relaxed);
+  std::uint32_t* dst = m_map->pixels(b);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(dst + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y) * stride,
+                static_cast<std::size_t>(width) * 4);
+  meta.seq.fetch_add(1, std::memory_order_release);  // even: complete
+  h->front.store(static_cast<std::uint32_t>(b), std::memory_order_release);
+  h->owner.store(static_cast<std::int32_t>(getpid()), std::memory_order_relaxed);
+  h->active.store(1, std::memory_order_release);
+  h->counter.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}
+
+bool OverlayWriter::move(win::POINT origin) {
+  if (!open()) return false;
+  Header* h = m_map->header;
+  BufferMeta& meta = h->buffers[h->front.load(std::memory_order_relaxed) & 1];
+  meta.seq.fetch_add(1, std::memory_order_acq_rel);
+  std::atomic_thread_fence(std::memory_order_release);
+  meta.left.store(origin.x, std::memory_order_relaxed);
+  meta.top.store(origin.y, std::memory_order_relaxed);
+  meta.seq.fetch_add(1, std::memory_order_release);
+  h->counter.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}
+
+void OverlayWriter::clear() {
+  if (m_map == nullptr) return;
+  Header* h = m_map->header;
+  // Only the owner empties the plane: a newer driver may have taken it over.
+  std::int32_t owner = h->owner.load(std::memory_order_relaxed);
+  if (owner != 0 && owner != getpid() && owner_alive(owner)) return;
+  h->active.store(0, std::memory_order_release);
+  h->owner.store(0, std::memory_order_relaxed);
+  h->counter.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void OverlayWriter::close() {
+  if (m_map == nullptr) return;
+  clear();
+  delete m_map;
+  m_map = nullptr;
+}
+
+// ---- reader ----------------------------------------------------------------
+
+OverlayReader::~OverlayReader() { delete m_map; }
+
+OverlayMapping* OverlayReader::mapping() {
+  if (m_map && m_map->generation == current_generation()) return m_map;
+  delete m_map;
+  m_map = map_plane(false);
+  return m_map;
+}
+
+OverlayState OverlayReader::state() {
+  OverlayState st;
+  OverlayMapping* m = mapping();
+  if (m == nullptr) return st;
+  const Header* h = m->header;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::uint64_t counter = h->counter.load(std::memory_order_acquire);
+    if (h->active.load(std::memory_order_acquire) == 0 || !owner_alive(h->owner.load(std::memory_order_relaxed)))
+      return OverlayState{};
+    const BufferMeta& meta = h->buffers[h->front.load(std::memory_order_acquire) & 1];
+    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+    if (s1 & 1) continue;
+    win::RECT r;
+    r.left = meta.left.load(std::memory_order_relaxed);
+    r.top = meta.top.load(std::memory_order_relaxed);
+    r.right = r.left + meta.width.load(std::memory_order_relaxed);
+    r.bottom = r.top + meta.height.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
+    st.active = true;
+    st.rect = r;
+    st.counter = counter == 0 ? 1 : counter;
+    return st;
+  }
+  return OverlayState{};
+}
+
+std::uint64_t OverlayReader::frame_counter() { return state().counter; }
+
+long OverlayReader::composite(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen) {
+  if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return 0;
+  OverlayMapping* m = mapping();
+  if (m == nullptr) return 0;
+  const Header* h = m->header;
+  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
+  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
+  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+
+  thread_local std::vector<std::uint64_t> mask;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (h->active.load(std::memory_order_acquire) == 0 || !owner_alive(h->owner.load(std::memory_order_relaxed)))
+      return 0;
+    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
+    const BufferMeta& meta = h->buffers[b];
+    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+    if (s1 & 1) continue;
+    int fw = meta.width.load(std::memory_order_relaxed);
+    int fh = meta.height.load(std::memory_order_relaxed);
+    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
+    plane.right = plane.left + fw;
+    plane.bottom = plane.top + fh;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
+    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return 0;
+    win::RECT area;
+    if (!intersect(plane, canvas, &area)) return 0;
+
+    int n = area.right - area.left;
+    int rows = area.bottom - area.top;
+    std::size_t words = static_cast<std::size_t>(n + 63) / 64;
+    if (mask.size() < words * rows) mask.resize(words * rows);
+    const std::uint32_t* frame = m->pixels(b);
+    long replaced = 0;
+    int done = 0;
+    bool overtaken = false;
+    for (; done < rows; ++done) {
+      int y = area.top + done;
+      std::uint32_t* d = dst + static_cast<std::size_t>(y - dst_screen.top) * stride + (area.left - dst_screen.left);
+      const std::uint32_t* s = frame + static_cast<std::size_t>(y - plane.top) * fw + (area.left - plane.left);
+      replaced += composite_row(d, s, n, mask.data() + words * done);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (meta.seq.load(std::memory_order_relaxed) != s1) {
+        ++done;
+        overtaken = true;
+        break;
+      }
+    }
+    if (!overtaken) return replaced;
+    // The writer came back to this buffer while we read it: undo and retry
+    // with the newer frame.
+    for (int r = 0; r < done; ++r) {
+      int y = area.top + r;
+      restore_row(dst + static_cast<std::size_t>(y - dst_screen.top) * stride + (area.left - dst_screen.left), n,
+                  mask.data() + words * r);
+    }
+  }
+  return 0;
+}
+
+}  // namespace platform

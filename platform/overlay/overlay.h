@@ -1,0 +1,99 @@
+// The colour-keyed video overlay plane: one shared-memory frame per display
+// and user, written by the capture driver and composited by every presenter.
+//
+// Contract:
+// - The plane holds the driver's current frame (0x00RRGGBB pixels), the
+//   screen rectangle it covers (1:1, the frame's size at its screen origin),
+//   a frame counter and the process id of its owner, the last writer.
+// - A presenter composites the plane into a canvas that covers a known
+//   screen rectangle: inside the plane's rectangle every canvas pixel of the
+//   key colour becomes the frame's pixel; nothing else changes.
+// - The plane reads as empty when it was cleared, never written, or when its
+//   owner process is gone (dead or a zombie).
+// - Readers never see a torn frame: the writer keeps two buffers and writes
+//   only the one that is not shown; a reader that is overtaken while it
+//   composites starts again from the newer frame.
+// - The plane is chosen by display: overlay_use_display() is called once by
+//   the display backend as it starts. The X display's plane is named from the
+//   display name and the user id; the in-memory display's plane belongs to
+//   the process that chose it and to the children it forks afterwards.
+#pragma once
+
+#include <win/base.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+inline constexpr std::uint32_t kOverlayKeyPixel = 0x00FF00FF;  // magenta (255, 0, 255)
+inline constexpr int kOverlayMaxWidth = 3840;
+inline constexpr int kOverlayMaxHeight = 2160;
+
+// Selects the plane of a display: an X display name such as ":1", or null or
+// empty for the in-memory display. Readers and writers opened earlier follow
+// the change on their next call.
+void overlay_use_display(const char* display_name);
+// The shared-memory object name of the selected plane (for diagnostics).
+std::string overlay_plane_name();
+
+struct OverlayMapping;
+
+// The driver's side. One writer per process is expected; the last process
+// that publishes owns the plane.
+class OverlayWriter {
+ public:
+  OverlayWriter() = default;
+  ~OverlayWriter();
+  OverlayWriter(const OverlayWriter&) = delete;
+  OverlayWriter& operator=(const OverlayWriter&) = delete;
+
+  // Creates or opens the plane; false when shared memory is unavailable.
+  bool open();
+  // Shows `pixels` (width x height, stride in pixels) with its top-left corner
+  // at screen point `origin`. Frames larger than the plane's maximum are
+  // cropped. Opens the plane when needed; false when it cannot.
+  bool publish(const std::uint32_t* pixels, int width, int height, int stride, win::POINT origin);
+  // Moves the current frame without new pixels (the window moved while paused).
+  bool move(win::POINT origin);
+  // Empties the plane: presenters show the key colour again.
+  void clear();
+  // Clears the plane and unmaps it.
+  void close();
+
+ private:
+  OverlayMapping* m_map = nullptr;
+};
+
+struct OverlayState {
+  bool active = false;     // a frame is shown by a live owner
+  win::RECT rect;          // its screen rectangle
+  std::uint64_t counter = 0;
+};
+
+// A presenter's side.
+class OverlayReader {
+ public:
+  OverlayReader() = default;
+  ~OverlayReader();
+  OverlayReader(const OverlayReader&) = delete;
+  OverlayReader& operator=(const OverlayReader&) = delete;
+
+  // Composites the plane into `dst` (width x height, stride in pixels), whose
+  // top-left pixel lies at screen point dst_screen.left/top (the rectangle's
+  // size, when smaller than width x height, limits the area). Returns the
+  // number of pixels replaced; 0 when the plane is empty or does not meet
+  // the canvas.
+  long composite(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen);
+  // Moves whenever the picture changes (a new frame, a move, a clear); 0 while
+  // the plane is empty. A presenter repaints when the value differs from the
+  // one it composited with.
+  std::uint64_t frame_counter();
+  OverlayState state();
+
+ private:
+  OverlayMapping* mapping();
+  OverlayMapping* m_map = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,237 @@
+// The overlay plane between processes: a frame published by one process is
+// composited by another into key-coloured pixels only, never torn, and the
+// plane of a dead owner reads as empty.
+#include "overlay/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using platform::kOverlayKeyPixel;
+using platform::OverlayReader;
+using platform::OverlayState;
+using platform::OverlayWriter;
+
+namespace {
+
+constexpr std::uint32_t kGrey = 0x00808080;
+
+std::uint32_t frame_pixel(int x, int y) { return static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | 0x11); }
+
+std::vector<std::uint32_t> pattern(int w, int h) {
+  std::vector<std::uint32_t> f(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f[y * w + x] = frame_pixel(x, y);
+  return f;
+}
+
+// A child process that publishes through a writer and then does what the
+// parent tells it through a pipe.
+class Child {
+ public:
+  template <class Body>
+  explicit Child(Body body) {
+    if (pipe(m_to_child) != 0 || pipe(m_to_parent) != 0) std::abort();
+    m_pid = fork();
+    if (m_pid == 0) {
+      ::close(m_to_child[1]);
+      ::close(m_to_parent[0]);
+      body(*this);
+      _exit(0);
+    }
+    ::close(m_to_child[0]);
+    ::close(m_to_parent[1]);
+  }
+  ~Child() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  // Child side.
+  void tell_parent(char c) { (void)!write(m_to_parent[1], &c, 1); }
+  char wait_parent() {
+    char c = 0;
+    return read(m_to_child[0], &c, 1) == 1 ? c : 0;
+  }
+  // Parent side.
+  char wait_child() {
+    char c = 0;
+    return read(m_to_parent[0], &c, 1) == 1 ? c : 0;
+  }
+  void tell_child(char c) { (void)!write(m_to_child[1], &c, 1); }
+  pid_t pid() const { return m_pid; }
+  void reap() {
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_to_child[2] = {-1, -1};
+  int m_to_parent[2] = {-1, -1};
+};
+
+class OverlayPlane : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::overlay_use_display(nullptr); }
+};
+
+// Canvas 200x150 at screen (60, 30): left half key-coloured, right half grey,
+// so the plane at (100, 50) with 64x48 covers key and non-key pixels.
+struct Canvas {
+  static constexpr int W = 200, H = 150, X = 60, Y = 30;
+  std::vector<std::uint32_t> px = std::vector<std::uint32_t>(W * H);
+  Canvas() {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) px[y * W + x] = x < 70 ? kOverlayKeyPixel : kGrey;
+  }
+  win::RECT rect() const { return {X, Y, X + W, Y + H}; }
+  std::uint32_t at_screen(int sx, int sy) const { return px[(sy - Y) * W + (sx - X)]; }
+};
+
+}  // namespace
+
+TEST_F(OverlayPlane, FrameFromAnotherProcessFillsOnlyKeyPixelsInsideItsRectangle) {
+  Child child([](Child& self) {
+    OverlayWriter writer;
+    auto frame = pattern(64, 48);
+    bool ok = writer.publish(frame.data(), 64, 48, 64, win::POINT{100, 50});
+    self.tell_parent(ok ? 'p' : 'f');
+    self.wait_parent();
+  });
+  ASSERT_EQ(child.wait_child(), 'p');
+
+  OverlayReader reader;
+  EXPECT_NE(reader.frame_counter(), 0u);
+  OverlayState st = reader.state();
+  EXPECT_TRUE(st.active);
+  EXPECT_EQ(st.rect.left, 100);
+  EXPECT_EQ(st.rect.bottom, 98);
+
+  Canvas c;
+  long replaced = reader.composite(c.px.data(), Canvas::W, Canvas::H, Canvas::W, c.rect());
+  // Key columns are canvas x < 70, i.e. screen x < 130: plane columns 100..129.
+  EXPECT_EQ(replaced, 30 * 48);
+  for (int sy = Canvas::Y; sy < Canvas::Y + Canvas::H; ++sy) {
+    for (int sx = Canvas::X; sx < Canvas::X + Canvas::W; ++sx) {
+      bool in_plane = sx >= 100 && sx < 164 && sy >= 50 && sy < 98;
+      bool key = sx - Canvas::X < 70;
+      std::uint32_t want = key ? (in_plane ? frame_pixel(sx - 100, sy - 50) : kOverlayKeyPixel) : kGrey;
+      ASSERT_EQ(c.at_screen(sx, sy), want) << "at screen " << sx << "," << sy;
+    }
+  }
+
+  // The owner ends without being reaped (a zombie): the plane is empty at once.
+  child.tell_child('q');
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOWAIT), 0);
+  Canvas zombie;
+  EXPECT_EQ(reader.composite(zombie.px.data(), Canvas::W, Canvas::H, Canvas::W, zombie.rect()), 0);
+  EXPECT_EQ(zombie.px, Canvas().px);
+  EXPECT_EQ(reader.frame_counter(), 0u);
+  child.reap();
+  EXPECT_FALSE(reader.state().active);
+}
+
+TEST_F(OverlayPlane, PlaneCroppedAtTheCanvasEdgesAndFollowsMoves) {
+  OverlayWriter writer;
+  auto frame = pattern(40, 30);
+  ASSERT_TRUE(writer.publish(frame.data(), 40, 30, 40, win::POINT{-10, -5}));
+  OverlayReader reader;
+  std::uint64_t first = reader.frame_counter();
+
+  struct Case {
+    win::POINT plane;       // plane origin on screen
+    win::RECT canvas;       // canvas screen rectangle (20x20 canvas)
+    long replaced;
+  } cases[] = {
+      {{-10, -5}, {0, 0, 20, 20}, 20 * 20},  // plane covers the canvas
+      {{-10, -5}, {25, 0, 45, 20}, 5 * 20},  // only plane columns 35..39 overlap
+      {{-10, -5}, {40, 40, 60, 60}, 0},      // apart
+      {{15, 12}, {0, 0, 20, 20}, 5 * 8},     // moved: its corner inside the canvas
+  };
+  for (const Case& c : cases) {
+    if (c.plane.x != -10) {
+      ASSERT_TRUE(writer.move(c.plane));
+    }
+    std::vector<std::uint32_t> canvas(20 * 20, kOverlayKeyPixel);
+    EXPECT_EQ(reader.composite(canvas.data(), 20, 20, 20, c.canvas), c.replaced);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        int fx = c.canvas.left + x - c.plane.x, fy = c.canvas.top + y - c.plane.y;
+        bool inside = fx >= 0 && fx < 40 && fy >= 0 && fy < 30;
+        ASSERT_EQ(canvas[y * 20 + x], inside ? frame_pixel(fx, fy) : kOverlayKeyPixel) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_NE(reader.frame_counter(), first);
+
+  writer.clear();
+  std::vector<std::uint32_t> canvas(20 * 20, kOverlayKeyPixel);
+  EXPECT_EQ(reader.composite(canvas.data(), 20, 20, 20, win::RECT{0, 0, 20, 20}), 0);
+  EXPECT_EQ(reader.frame_counter(), 0u);
+}
+
+TEST_F(OverlayPlane, ReaderNeverSeesATornFrameWhileTheWriterRaces) {
+  constexpr int W = 320, H = 240;
+  Child child([](Child& self) {
+    OverlayWriter writer;
+    std::vector<std::uint32_t> frame(W * H);
+    self.tell_parent('p');
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    for (std::uint32_t n = 1; std::chrono::steady_clock::now() < end; ++n) {
+      std::fill(frame.begin(), frame.end(), n & 0x00FFFF);  // never the key colour
+      writer.publish(frame.data(), W, H, W, win::POINT{0, 0});
+    }
+    self.wait_parent();
+  });
+  ASSERT_EQ(child.wait_child(), 'p');
+  OverlayReader reader;
+  std::vector<std::uint32_t> canvas(W * H);
+  int shown = 0, skipped = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < end) {
+    std::fill(canvas.begin(), canvas.end(), kOverlayKeyPixel);
+    long n = reader.composite(canvas.data(), W, H, W, win::RECT{0, 0, W, H});
+    if (n == 0) {
+      ++skipped;
+      // A composite that gave up leaves the canvas as it was.
+      ASSERT_EQ(std::count(canvas.begin(), canvas.end(), kOverlayKeyPixel), W * H);
+      continue;
+    }
+    ASSERT_EQ(n, W * H);
+    ASSERT_EQ(std::count(canvas.begin(), canvas.end(), canvas[0]), W * H) << "torn frame";
+    ++shown;
+  }
+  child.tell_child('q');
+  EXPECT_GT(shown, 0) << skipped << " composites skipped";
+}
+
+TEST_F(OverlayPlane, EachDisplayHasItsOwnPlane) {
+  platform::overlay_use_display(":telvana-test-display");
+  std::string x_name = platform::overlay_plane_name();
+  {
+    OverlayWriter writer;
+    std::uint32_t px = 0x123456;
+    ASSERT_TRUE(writer.publish(&px, 1, 1, 1, win::POINT{0, 0}));
+    OverlayReader same;
+    EXPECT_TRUE(same.state().active);
+
+    platform::overlay_use_display(nullptr);
+    EXPECT_NE(platform::overlay_plane_name(), x_name);
+    EXPECT_FALSE(same.state().active);  // the reader follows the new selection
+    OverlayReader other;
+    std::uint32_t canvas = kOverlayKeyPixel;
+    EXPECT_EQ(other.composite(&canvas, 1, 1, 1, win::RECT{0, 0, 1, 1}), 0);
+    EXPECT_EQ(canvas, kOverlayKeyPixel);
+  }
+  shm_unlink(x_name.c_str());
+}
