@@ -7,6 +7,8 @@ function(telvana_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Shared test helpers are included from the top: "tests/support/xvfb.h".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TELVANA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TELVANA_TEST_DIR="${CMAKE_BINARY_DIR}/tests"
