@@ -139,6 +139,22 @@ struct ClipboardData {
   std::map<win::UINT, std::vector<std::uint8_t>> formats;
 };
 
+// A notification-area icon as the shell hands it to the display.
+struct TrayIconSpec {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;  // width * height, 0xAARRGGBB, top row first
+  std::string tip;                  // UTF-8 hint, shown as a tooltip; empty: none
+};
+
+// The shell's side of the notification area: pointer input on its icons.
+class TrayEvents {
+public:
+  virtual ~TrayEvents() = default;
+  // `id` is the one given to tray_set; screen is the pointer position.
+  virtual void tray_mouse(std::uint32_t id, const MouseInput& input) = 0;
+};
+
 struct Screen {
   RECT primary;             // SM_CXSCREEN/SM_CYSCREEN, origin 0,0
   RECT desktop;             // the virtual desktop over every monitor
@@ -255,9 +271,41 @@ public:
   // The clipboard's current contents, whoever owns them.
   virtual ClipboardData clipboard_read() { return m_clipboard; }
 
+  // -- Notification area (platform/shell) --------------------------------
+  void set_tray_events(TrayEvents* events) { m_tray_events = events; }
+  TrayEvents* tray_events() const { return m_tray_events; }
+  // Shows or updates icon `id`. With no notification area on the screen the
+  // icon is kept and appears when one starts; that is no error.
+  virtual void tray_set(std::uint32_t id, const TrayIconSpec& icon) { m_tray[id] = icon; }
+  virtual void tray_remove(std::uint32_t id) { m_tray.erase(id); }
+  // The icons set (for tests of the in-memory display).
+  const std::map<std::uint32_t, TrayIconSpec>& tray_icons() const { return m_tray; }
+
+  // -- Desktop background (platform/desktop) -----------------------------
+  // Shows `image` (0x00RRGGBB) as the desktop background, tiled or centred,
+  // and keeps it there after the program ends. Null: the plain default
+  // background. False when the display cannot keep it.
+  virtual bool set_wallpaper(const Surface* image, bool tiled) {
+    m_wallpaper_set = image != nullptr;
+    if (image) m_wallpaper = *image;
+    m_wallpaper_tiled = tiled;
+    return true;
+  }
+  // While on, this process paints the overlay plane onto the desktop
+  // background wherever the background shows the key colour, clipped by
+  // every window above it (the video desktop). The capture driver turns it
+  // on while its picture runs.
+  virtual void overlay_on_desktop(bool on) { m_overlay_on_desktop = on; }
+
 protected:
   Events* m_events = nullptr;  // set by the core; backends only call it
   ClipboardData m_clipboard;   // the default in-memory clipboard
+  TrayEvents* m_tray_events = nullptr;  // set by the shell
+  std::map<std::uint32_t, TrayIconSpec> m_tray;  // the default: icons kept in memory
+  Surface m_wallpaper;         // the default: the background kept in memory
+  bool m_wallpaper_set = false;
+  bool m_wallpaper_tiled = false;
+  bool m_overlay_on_desktop = false;
 };
 
 // -- Selecting the display --------------------------------------------------
