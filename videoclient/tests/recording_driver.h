@@ -1,0 +1,37 @@
+// A recording capture driver for the video client's tests: the exports of
+// DVA32 (DVAInitDll, Invoke16Func) and of the 32-bit driver library
+// (telvana_ordinal_N), each writing down the call it received.
+//
+// Every call is kept twice: `calls` names the driver operation the same way
+// on both bindings ("XDVATUNESETCHANNEL 0 5"), so that tests of the
+// commands read alike on either; `raw` keeps what crossed the binding
+// ("Invoke16Func 14 [2 2 1] 0 5 &" or "ordinal 15 (0 5)").
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace recording_driver {
+
+struct State {
+  // Behaviour.
+  std::int32_t initResult = 1;                 // DVAInitDll's answer
+  bool loadClearsStatus = false;               // XDVALOAD writes 0 into the status buffer
+  bool writeResults = true;                    // Invoke16Func writes the result variables
+  std::int32_t tuneChannels = (125 << 16) | 1; // XDVATUNECHANNELS' answer
+  std::map<std::uint16_t, std::int32_t> properties;  // XDVAGETPROPERTY answers
+  std::vector<std::int32_t> stations;          // channels where a scan finds a station
+  std::int32_t scanChannels = 125;             // the scan calls back for 1..scanChannels
+  std::vector<std::int32_t> callbackResults;   // what the scan callback answered
+
+  // Records.
+  std::vector<std::string> calls;
+  std::vector<std::string> raw;
+};
+
+State& state();
+void reset();
+
+}  // namespace recording_driver
