@@ -28,7 +28,9 @@ constexpr BYTE kDescFree[] = {0};
 constexpr BYTE kDescSetProperty[] = {kArgWord, kArgWord, kArgLong, 0};
 constexpr BYTE kDescGetProperty[] = {kArgWord, kArgWord, kArgPointer, 0};
 constexpr BYTE kDescDeviceResult[] = {kArgWord, kArgPointer, 0};
-constexpr BYTE kDescScan[] = {kArgWord, kArgLong, kArgPointer, 0};
+// The scan callback's address is a 32-bit integer where addresses are 32
+// bits wide; here it is wider and travels as a pointer.
+constexpr BYTE kDescScan[] = {kArgWord, sizeof(void*) == 4 ? kArgLong : kArgPointer, kArgPointer, 0};
 constexpr BYTE kDescWordResult[] = {kArgWord, kArgWord, kArgPointer, 0};
 
 win::FARPROC ordinalEntry(WORD ordinal) {
@@ -166,8 +168,6 @@ LONG XDVATUNESCAN(WORD device, ScanCallback callback) {
     if (!g_driver.invoke16) return 0;
     LONG ret16 = 0;
     LONG result = kResultUnset;
-    // The callback's address travels in the 32-bit integer slot; on this
-    // platform an address is wider, so it is passed at its full width.
     g_driver.invoke16(kOpTuneScan.function, &ret16, kDescScan, slot(device),
                       reinterpret_cast<void*>(callback), static_cast<void*>(&result));
     return result;

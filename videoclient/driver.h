@@ -27,7 +27,7 @@ using win::WORD;
 // Called by the driver once per channel during XDVATUNESCAN: channel number,
 // a value the client ignores, non-zero when a station was found. Returns 1
 // to go on.
-using ScanCallback = LONG (*)(LONG channel, LONG unused, LONG found);
+using ScanCallback = DWORD (*)(DWORD channel, DWORD unused, DWORD found);
 
 // Invoke16Func(function, &result16, descriptor, arguments...). The
 // descriptor holds one type code per argument, ended by 0.

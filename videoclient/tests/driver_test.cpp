@@ -42,7 +42,7 @@ protected:
   static Strings raw() { return recording_driver::state().raw; }
 };
 
-LONG scanNothing(LONG, LONG, LONG) { return 1; }
+DWORD scanNothing(DWORD, DWORD, DWORD) { return 1; }
 
 struct OperationCase {
   const char* name;
@@ -59,7 +59,7 @@ const OperationCase kOperations[] = {
     {"tune channels", [] { return XDVATUNECHANNELS(0); },
      "Invoke16Func 12 [2 1] 0 &", "ordinal 13 (0)"},
     {"scan", [] { return XDVATUNESCAN(0, scanNothing); },
-     "Invoke16Func 13 [2 3 1] 0 callback &", "ordinal 14 (0 callback)"},
+     "Invoke16Func 13 [2 1 1] 0 callback &", "ordinal 14 (0 callback)"},
     {"set channel", [] { return XDVATUNESETCHANNEL(0, 65533); },
      "Invoke16Func 14 [2 2 1] 0 65533 &", "ordinal 15 (0 65533)"},
     {"set cable", [] { return XDVATUNESETCABLE(0, 1); },

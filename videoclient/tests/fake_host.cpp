@@ -1,24 +1,11 @@
 // The in-memory host of the video client's tests (see fake_host.h).
 #include "fake_host.h"
 
+#include "recording_driver.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-extern "C" {
-std::int32_t DVAInitDll();
-std::int32_t Invoke16Func(std::int32_t, std::int32_t*, const std::uint8_t*, ...);
-std::int32_t telvana_ordinal_10(std::uint32_t, std::uint32_t);
-std::int32_t telvana_ordinal_11(std::uint32_t, std::uint32_t, std::int32_t);
-std::int32_t telvana_ordinal_13(std::uint32_t);
-std::int32_t telvana_ordinal_14(std::uint32_t, void*);
-std::int32_t telvana_ordinal_15(std::uint32_t, std::uint32_t);
-std::int32_t telvana_ordinal_16(std::uint32_t, std::uint32_t);
-std::int32_t telvana_ordinal_20(std::uint32_t, std::uint32_t);
-std::int32_t telvana_ordinal_23(std::uint32_t, std::uint32_t);
-std::int32_t telvana_ordinal_30();
-std::int32_t telvana_ordinal_31();
-}
 
 namespace fake_host {
 

@@ -11,8 +11,6 @@ namespace {
 
 State g_state;
 
-using Callback = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t);
-
 const char* operationName(std::int32_t function) {
   switch (function) {
     case 1: return "XDVALOAD";
@@ -49,7 +47,7 @@ void scan(Callback callback) {
   for (std::int32_t channel = 1; channel <= g_state.scanChannels; ++channel) {
     bool found = false;
     for (std::int32_t station : g_state.stations) found = found || station == channel;
-    g_state.callbackResults.push_back(callback(channel, 0, found ? 1 : 0));
+    g_state.callbackResults.push_back(static_cast<std::int32_t>(callback(channel, found ? 80 : 0, found ? 1 : 0)));
   }
 }
 
@@ -96,7 +94,7 @@ std::int32_t DVAInitDll() {
 
 #ifndef RECORDING_DRIVER_NO_INVOKE16
 // Reads the arguments by the descriptor's codes: 1 an address, 2 and 3 a
-// 32-bit integer. The scan's callback comes as an address in its slot.
+// 32-bit integer. The scan's callback is the first address of its call.
 std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const std::uint8_t* descriptor, ...) {
   using namespace recording_driver;
   va_list args;
@@ -112,15 +110,15 @@ std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const s
   Callback callback = nullptr;
   const bool isScan = function == 13;
   for (const std::uint8_t* code = descriptor; *code; ++code) {
-    if (*code == 1) {
+    if (*code == 1 && isScan && !callback) {
+      callback = reinterpret_cast<Callback>(va_arg(args, void*));
+      raw += " callback";
+      call += " callback";
+    } else if (*code == 1) {
       void* pointer = va_arg(args, void*);
       raw += " &";
       if (function == 1) status = pointer;
       else result = static_cast<std::int32_t*>(pointer);
-    } else if (*code == 3 && isScan) {
-      callback = reinterpret_cast<Callback>(va_arg(args, void*));
-      raw += " callback";
-      call += " callback";
     } else {
       const std::uint32_t word = va_arg(args, std::uint32_t);
       words.push_back(word);

@@ -34,4 +34,22 @@ struct State {
 State& state();
 void reset();
 
+using Callback = std::uint32_t (*)(std::uint32_t channel, std::uint32_t strength, std::uint32_t found);
+
 }  // namespace recording_driver
+
+// The exports, as a loadable driver library defines them.
+extern "C" {
+std::int32_t DVAInitDll();
+std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const std::uint8_t* descriptor, ...);
+std::int32_t telvana_ordinal_10(std::uint32_t device, std::uint32_t property);
+std::int32_t telvana_ordinal_11(std::uint32_t device, std::uint32_t property, std::int32_t value);
+std::int32_t telvana_ordinal_13(std::uint32_t device);
+std::int32_t telvana_ordinal_14(std::uint32_t device, recording_driver::Callback callback);
+std::int32_t telvana_ordinal_15(std::uint32_t device, std::uint32_t channel);
+std::int32_t telvana_ordinal_16(std::uint32_t device, std::uint32_t mode);
+std::int32_t telvana_ordinal_20(std::uint32_t device, std::uint32_t volume);
+std::int32_t telvana_ordinal_23(std::uint32_t device, std::uint32_t value);
+std::int32_t telvana_ordinal_30();
+std::int32_t telvana_ordinal_31();
+}
