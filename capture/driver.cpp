@@ -1,0 +1,124 @@
+// The driver core's operations.
+#include "driver.h"
+
+#include "lineup.h"
+
+#include <algorithm>
+#include <ctime>
+#include <time.h>
+
+namespace capture {
+
+Driver& Driver::instance() {
+  static Driver driver;
+  return driver;
+}
+
+bool Driver::start() {
+  m_started = true;
+  return true;
+}
+
+void Driver::stop() { m_started = false; }
+
+bool Driver::set_property(int device, int property, std::int32_t value) {
+  if (device != 0) return false;
+  PictureSettings s = m_picture;
+  switch (property) {
+    case kPropBrightness: s.brightness = value; break;
+    case kPropContrast: s.contrast = value; break;
+    case kPropHue: s.hue = value; break;
+    case kPropColor: s.color = value; break;
+    case kPropColorTemp: s.temperature = value; break;
+    case kPropMode: s.mode = value; break;
+    default: return false;
+  }
+  m_picture = clamp_settings(s);
+  m_transform = PictureTransform(m_picture);
+  return true;
+}
+
+bool Driver::get_property(int device, int property, std::int32_t* value) const {
+  if (device != 0 || value == nullptr) return false;
+  switch (property) {
+    case kPropBrightness: *value = m_picture.brightness; return true;
+    case kPropContrast: *value = m_picture.contrast; return true;
+    case kPropHue: *value = m_picture.hue; return true;
+    case kPropColor: *value = m_picture.color; return true;
+    case kPropColorTemp: *value = m_picture.temperature; return true;
+    case kPropMode: *value = m_picture.mode; return true;
+    default: return false;
+  }
+}
+
+bool Driver::channels(int device, std::uint32_t* value) const {
+  if (device != 0 || value == nullptr) return false;
+  std::uint32_t highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;
+  *value = highest << 16 | static_cast<std::uint32_t>(m_cable);
+  return true;
+}
+
+bool Driver::scan(int device, ScanCallback callback) {
+  if (device != 0 || callback == nullptr) return false;
+  int before = m_channel;
+  int highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;
+  for (int ch = 0; ch <= highest; ++ch) {
+    m_channel = ch;
+    timespec pause{0, kScanMsPerChannel * 1000000L};
+    while (nanosleep(&pause, &pause) != 0) {
+    }
+    const Station* s = station_on(ch);
+    std::uint32_t strength = s ? 70 + static_cast<std::uint32_t>(ch * 7 % 30) : 0;
+    std::uint32_t go_on = callback(static_cast<std::uint32_t>(ch), strength, s ? 1u : 0u);
+    if ((go_on & 0xFFFF) == 0) break;
+  }
+  m_channel = before;
+  return true;
+}
+
+bool Driver::set_channel(int device, std::uint16_t channel) {
+  if (device != 0) return false;
+  m_channel = channel;
+  return true;
+}
+
+bool Driver::set_cable(int device, std::uint16_t mode) {
+  if (device != 0) return false;
+  m_cable = mode == 0 ? 0 : 1;
+  return true;
+}
+
+bool Driver::set_volume(int device, std::uint16_t volume) {
+  if (device != 0) return false;
+  m_volume = std::min<int>(volume, 1000);
+  return true;
+}
+
+bool Driver::set_audio_switch(int device, std::uint16_t value) {
+  if (device != 0) return false;
+  m_audio_switch = value;
+  return true;
+}
+
+void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) {
+  // Channels above the mode's highest carry nothing, like any empty channel.
+  int highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;
+  int channel = m_channel <= highest ? m_channel : -1;
+  m_signal.render(channel, m_transform, dst, width, height, stride, time_ms);
+}
+
+void Driver::render_now(std::uint32_t* dst, int width, int height, int stride) {
+  render(dst, width, height, stride, local_time_of_day_ms());
+}
+
+std::int64_t local_time_of_day_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  time_t secs = now.tv_sec;
+  tm local{};
+  localtime_r(&secs, &local);
+  return (static_cast<std::int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+         now.tv_nsec / 1000000;
+}
+
+}  // namespace capture

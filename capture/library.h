@@ -1,0 +1,11 @@
+// What a capture library does when a client initialises it (DVAInitDll),
+// shared by both libraries.
+#pragma once
+
+namespace capture {
+
+// Prepares the driver for a client; true when it is ready. Safe to call
+// more than once.
+bool init_library();
+
+}  // namespace capture
