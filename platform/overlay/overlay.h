@@ -7,7 +7,9 @@
 //   a frame counter and the process id of its owner, the last writer.
 // - A presenter composites the plane into a canvas that covers a known
 //   screen rectangle: inside the plane's rectangle every canvas pixel of the
-//   key colour becomes the frame's pixel; nothing else changes.
+//   key colour becomes the frame's pixel; nothing else changes. Composite
+//   into the copy that goes to the screen, never into a window's own
+//   surface, or the key colour is gone for the next frame.
 // - The plane reads as empty when it was cleared, never written, or when its
 //   owner process is gone (dead or a zombie).
 // - Readers never see a torn frame: the writer keeps two buffers and writes
