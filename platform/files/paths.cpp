@@ -1,0 +1,122 @@
+// Windows-path mapping and the program and current folders.
+#include "files/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of `dir` whose name equals `name` ignoring ASCII case; the first
+// in byte order when several do. Empty when there is none.
+std::string find_nocase(const std::string& dir, std::string_view name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (n == "." || n == "..") continue;
+    if (equal_nocase(n, name) && (best.empty() || n < best)) best = std::string(n);
+  }
+  ::closedir(d);
+  return best;
+}
+
+}  // namespace
+
+bool equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+std::string map_path(std::string_view windows_path) {
+  if (windows_path.empty()) return {};
+  const bool absolute = windows_path.front() == '\\' || windows_path.front() == '/';
+
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i < windows_path.size()) {
+    std::size_t j = i;
+    while (j < windows_path.size() && windows_path[j] != '\\' && windows_path[j] != '/') ++j;
+    std::string_view part = windows_path.substr(i, j - i);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    i = j + 1;
+  }
+
+  std::string out = absolute ? "/" : "";
+  bool lookup = true;  // false once a component is missing: keep the rest as given
+  for (std::string_view part : parts) {
+    std::string candidate = out;
+    if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+    const std::string folder = out;
+    candidate += part;
+    if (lookup && part != ".." && !exists(candidate)) {
+      std::string found = find_nocase(folder, part);
+      if (found.empty()) {
+        lookup = false;
+      } else {
+        candidate.resize(candidate.size() - part.size());
+        candidate += found;
+      }
+    }
+    out = std::move(candidate);
+  }
+  if (out.empty()) return ".";
+  return out;
+}
+
+std::string program_path() {
+  std::vector<char> buf(PATH_MAX);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<std::size_t>(n));
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string program_dir() {
+  std::string p = program_path();
+  if (p.empty()) return {};
+  return parent_of(p);
+}
+
+std::string current_dir() {
+  std::vector<char> buf(PATH_MAX);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size())) return std::string(buf.data());
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string parent_of(std::string_view p) {
+  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+  std::size_t slash = p.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(p.substr(0, slash));
+}
+
+std::string_view base_name(std::string_view p) {
+  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+  std::size_t slash = p.rfind('/');
+  return slash == std::string_view::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace platform

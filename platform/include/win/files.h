@@ -1,0 +1,31 @@
+// Files and folders: the current directory and file attributes, with
+// Windows-style paths (".\MARVEX.INI") mapped onto the file system:
+// backslashes become slashes and each component that does not exist with
+// its exact case is looked up ignoring case, so ".\MARVEX.ini" and
+// "MARVEX.INI" name the same file.
+#pragma once
+
+#include <win/base.h>
+
+namespace win {
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+// The current directory into `out`: the length without the NUL, or, when
+// `size` is too small, the size needed including the NUL (nothing written).
+// 0 on failure.
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR out);
+inline DWORD GetCurrentDirectory(DWORD size, LPSTR out) { return GetCurrentDirectoryA(size, out); }
+
+// FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for an
+// entry without any write permission bit, FILE_ATTRIBUTE_HIDDEN for a name
+// starting with '.', FILE_ATTRIBUTE_NORMAL when none applies;
+// INVALID_FILE_ATTRIBUTES (ERROR_FILE_NOT_FOUND) when nothing is there.
+DWORD GetFileAttributesA(LPCSTR path);
+inline DWORD GetFileAttributes(LPCSTR path) { return GetFileAttributesA(path); }
+
+}  // namespace win

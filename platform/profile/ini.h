@@ -1,0 +1,118 @@
+// The settings-file format in memory: a file's lines as they were, a fast
+// index for reading, and the one-key edits a write makes.
+//
+// Reading rules (the platform's profile semantics):
+// - A line whose first non-blank character is '[' opens a section; its name
+//   runs to the first ']' (or the line's end) and is trimmed.
+// - A line whose first non-blank character is ';' is a comment.
+// - Any other line with an '=' is a key: the name before the first '=' and
+//   the value after it, both trimmed of blanks (spaces and tabs); a value
+//   enclosed in matching single or double quotes loses them.
+// - Lines without '=' are kept but mean nothing; so are keys before the first
+//   section, which belong to no section.
+// - Section and key names compare ignoring ASCII case. Where a section
+//   appears twice only the first counts (keys under the later header are not
+//   seen); where a key appears twice in it, the first counts.
+// - A NUL byte ends its line's meaning: the rest of that line is ignored.
+// - Lines end in LF or CR LF; a UTF-8 byte-order mark at the start is kept
+//   and ignored. A file that is not valid UTF-8 is read as Windows-1250.
+//
+// Edits change only the lines they must and keep every other byte: comments,
+// unknown lines, order, each line's own ending. A new line takes the line
+// ending of the file's first line (LF for a file without one).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::ini {
+
+class Document {
+ public:
+  // Reads a file's bytes; any bytes at all make a document.
+  static Document parse(std::string_view bytes);
+
+  // Builds the read index now. A document shared between threads must have
+  // it built before it is shared; the first read builds it otherwise.
+  void prepare_reads() const { index(); }
+
+  // --- Reading (through an index built once, on the first read) ---
+  // The value of `key` in `section`, or nothing when either is missing.
+  std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+  // Every section name, in file order, each once (first spelling).
+  std::vector<std::string> section_names() const;
+  // The key names of the first `section`, each once, in file order;
+  // nothing when the section is missing.
+  std::optional<std::vector<std::string>> key_names(std::string_view section) const;
+
+  // --- Editing (each keeps every line it does not need to change) ---
+  // Sets `key` of `section` to `value`: rewrites the value part of the first
+  // such key line, or adds "key=value" after the last key of the first such
+  // section, or appends the section and the key at the end.
+  // Returns false when the file already said exactly that.
+  bool set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the first line of `key` in `section`; false when there is none.
+  bool remove_key(std::string_view section, std::string_view key);
+  // Removes the first `section`: its header and all lines up to the next
+  // header. False when there is none.
+  bool remove_section(std::string_view section);
+  // Appends an empty `section` when there is none; false when it exists.
+  bool ensure_section(std::string_view section);
+
+  // The file's bytes: the original encoding (Windows-1250 stays Windows-1250
+  // while every character fits and the result cannot be mistaken for
+  // UTF-8; otherwise the whole file is written as UTF-8, which loses nothing).
+  std::string serialize() const;
+
+  bool is_cp1250() const { return m_cp1250; }
+
+ private:
+  enum class Kind { Other, Section, Key };
+  struct Line {
+    std::string text;    // decoded content without its line ending
+    std::string ending;  // "\n", "\r\n" or "" (last line without one)
+  };
+  struct Parsed {
+    Kind kind = Kind::Other;
+    std::string_view name;         // section or key name, trimmed
+    std::string_view value;        // key value, trimmed and unquoted
+    std::size_t value_offset = 0;  // where the value part starts in the line
+  };
+  struct Index {
+    struct Section {
+      std::string name;
+      std::unordered_map<std::string, std::string> values;  // folded key -> value
+      std::vector<std::string> key_order;
+    };
+    std::vector<Section> sections;                        // first of each name, in order
+    std::unordered_map<std::string, std::size_t> by_name;  // folded name -> sections[]
+  };
+
+  static Parsed classify(std::string_view text);
+  // [header, end) of the first section named `section`; nothing when absent.
+  std::optional<std::pair<std::size_t, std::size_t>> section_range(std::string_view section) const;
+  std::string new_line_ending() const;
+  void insert_line(std::size_t at, std::string text);
+  const Index& index() const;
+
+  std::vector<Line> m_lines;
+  bool m_bom = false;
+  bool m_cp1250 = false;
+  // Built by prepare_reads or the first read; an edit drops it.
+  mutable std::shared_ptr<const Index> m_index;
+};
+
+// Folds ASCII letters to lower case: the key of every name lookup.
+std::string fold_name(std::string_view name);
+
+// The integer a value reads as: an optional sign and the decimal digits
+// after it, clamped to the 32-bit range; 0 when there are no digits, and
+// `default_value` for an empty value.
+std::int32_t int_value(std::string_view value, std::int32_t default_value);
+
+}  // namespace platform::ini

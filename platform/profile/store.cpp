@@ -1,0 +1,309 @@
+// Settings files on disk: the read cache and the atomic update.
+#include "profile/store.h"
+
+#include "files/paths.h"
+#include "system/internal.h"
+
+#include <win/system.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace platform::profile {
+
+namespace {
+
+// --- Small POSIX helpers ---
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : m_fd(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& o) noexcept : m_fd(o.release()) {}
+  Fd& operator=(Fd&& o) noexcept {
+    reset(o.release());
+    return *this;
+  }
+  ~Fd() { reset(); }
+  int get() const { return m_fd; }
+  explicit operator bool() const { return m_fd >= 0; }
+  int release() {
+    int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
+  void reset(int fd = -1) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = fd;
+  }
+
+ private:
+  int m_fd;
+};
+
+// Reads the whole file; false (errno set) on a read error.
+bool read_all(int fd, std::string& out) {
+  out.clear();
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool same_file_state(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// A folder or file the user may not write to, for the superuser too: no
+// write bit at all counts as read-only, whoever asks.
+bool writable(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// --- Read cache ---
+
+struct Entry {
+  std::string path;
+  Fd fd;  // keeps the inode alive, so its number cannot name another file
+  struct stat st {};
+  std::shared_ptr<const ini::Document> doc;
+  std::uint64_t last_use = 0;
+};
+
+constexpr std::size_t kCacheSize = 8;
+
+std::mutex g_cache_mutex;
+std::vector<Entry> g_cache;
+std::uint64_t g_use_counter = 0;
+
+std::atomic<unsigned> g_temp_counter{0};
+
+// A temporary name that no other writer of this process or another one uses
+// at the same moment (the open is exclusive anyway).
+std::string temp_suffix() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  unsigned v = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(ts.tv_nsec) ^
+               (g_temp_counter.fetch_add(1) * 40503u);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%06x", v & 0xFFFFFFu);
+  return buf;
+}
+
+constexpr std::size_t kTempSuffixLength = 6;
+
+// Removes temporary files of `base` that dead writers left; the caller holds
+// the file's lock, so no live writer owns one.
+void remove_stale_temps(const std::string& dir, const std::string& prefix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (n.size() == prefix.size() + kTempSuffixLength && n.substr(0, prefix.size()) == prefix)
+      stale.emplace_back(n);
+  }
+  ::closedir(d);
+  for (const auto& n : stale) ::unlink((dir + "/" + n).c_str());
+}
+
+bool fail(int e) {
+  set_error_from_errno(e);
+  return false;
+}
+
+bool fail_with(win::DWORD code) {
+  win::SetLastError(code);
+  return false;
+}
+
+}  // namespace
+
+std::string resolve(const char* file) {
+  if (!file) {
+    std::string dir = windows_directory();
+    return dir.empty() ? std::string() : map_path(dir + "/WIN.INI");
+  }
+  std::string_view name(file);
+  if (name.empty()) return {};
+  if (name.find_first_of("\\/") == std::string_view::npos) {
+    std::string dir = windows_directory();
+    return dir.empty() ? std::string() : map_path(dir + "/" + std::string(name));
+  }
+  return map_path(name);
+}
+
+std::shared_ptr<const ini::Document> load(const std::string& path) {
+  if (path.empty()) return nullptr;
+  struct stat st;
+  const bool present = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+
+  std::lock_guard<std::mutex> lock(g_cache_mutex);
+  auto it = g_cache.begin();
+  for (; it != g_cache.end(); ++it)
+    if (it->path == path) break;
+  if (!present) {
+    if (it != g_cache.end()) g_cache.erase(it);
+    return nullptr;
+  }
+  if (it != g_cache.end() && same_file_state(it->st, st)) {
+    it->last_use = ++g_use_counter;
+    return it->doc;
+  }
+
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string bytes;
+  struct stat fst;
+  if (!fd || ::fstat(fd.get(), &fst) != 0 || !S_ISREG(fst.st_mode) || !read_all(fd.get(), bytes)) {
+    if (it != g_cache.end()) g_cache.erase(it);
+    return nullptr;
+  }
+  auto doc = std::make_shared<const ini::Document>(ini::Document::parse(bytes));
+  doc->prepare_reads();
+  if (it == g_cache.end()) {
+    if (g_cache.size() >= kCacheSize) {
+      auto oldest = g_cache.begin();
+      for (auto e = g_cache.begin(); e != g_cache.end(); ++e)
+        if (e->last_use < oldest->last_use) oldest = e;
+      g_cache.erase(oldest);
+    }
+    g_cache.emplace_back();
+    it = g_cache.end() - 1;
+    it->path = path;
+  }
+  it->fd = std::move(fd);
+  // The state read through the open file, so a change between the stat
+  // above and the open is never taken for the cached contents.
+  it->st = fst;
+  it->doc = doc;
+  it->last_use = ++g_use_counter;
+  return doc;
+}
+
+void clear_cache() {
+  std::lock_guard<std::mutex> lock(g_cache_mutex);
+  g_cache.clear();
+}
+
+bool update(const std::string& path, const std::function<bool(ini::Document&)>& edit) {
+  if (path.empty()) return fail_with(win::ERROR_PATH_NOT_FOUND);
+  std::string target = path;
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+
+  const std::string dir = parent_of(target);
+  const std::string base(base_name(target));
+  struct stat dst;
+  if (::stat(dir.c_str(), &dst) != 0) return fail(errno == ENOENT ? ENOTDIR : errno);
+  if (!S_ISDIR(dst.st_mode)) return fail(ENOTDIR);
+  if (!writable(dir, dst)) return fail(EACCES);
+
+  const std::string lock_path = dir + "/." + base + ".lock";
+  Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!lock) lock.reset(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!lock) return fail(errno);
+  while (::flock(lock.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return fail(errno);
+
+  // Everything below runs under the lock; it is released when `lock` closes.
+  const std::string temp_prefix = "." + base + ".tmp";
+  remove_stale_temps(dir, temp_prefix);
+
+  std::string old;
+  bool had = false;
+  struct stat fst {};
+  {
+    Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in) {
+      if (::fstat(in.get(), &fst) != 0) return fail(errno);
+      if (!S_ISREG(fst.st_mode)) return fail(EACCES);
+      if (!writable(target, fst)) return fail(EACCES);
+      if (!read_all(in.get(), old)) return fail(errno);
+      had = true;
+    } else if (errno != ENOENT) {
+      return fail(errno);
+    }
+  }
+
+  ini::Document doc = ini::Document::parse(old);
+  if (!edit(doc)) return true;
+  const std::string bytes = doc.serialize();
+  if (had && bytes == old) return true;
+
+  std::string temp;
+  Fd out;
+  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+    temp = dir + "/" + temp_prefix + temp_suffix();
+    out.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, had ? (fst.st_mode & 07777) : 0666));
+    if (!out && errno != EEXIST) return fail(errno);
+  }
+  if (!out) return fail(EEXIST);
+
+  auto abandon = [&](int e) {
+    out.reset();
+    ::unlink(temp.c_str());
+    return fail(e);
+  };
+  if (had) {
+    // The umask may have cleared bits of the old mode; the new file keeps it.
+    if (::fchmod(out.get(), fst.st_mode & 07777) != 0) return abandon(errno);
+    if (::geteuid() == 0 && (fst.st_uid != 0 || fst.st_gid != 0)) {
+      if (::fchown(out.get(), fst.st_uid, fst.st_gid) != 0) return abandon(errno);
+    }
+  }
+  if (!write_all(out.get(), bytes)) return abandon(errno);
+  if (::fsync(out.get()) != 0) return abandon(errno);
+  if (::close(out.release()) != 0) return abandon(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temp.c_str());
+    return fail(e);
+  }
+
+  Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A file system that cannot flush folders (EINVAL) has nothing to flush.
+  if (!folder || (::fsync(folder.get()) != 0 && errno != EINVAL)) return fail_with(win::ERROR_WRITE_FAULT);
+  return true;
+}
+
+}  // namespace platform::profile
