@@ -20,8 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace platform {
@@ -157,29 +157,9 @@ bool intersect(const win::RECT& a, const win::RECT& b, win::RECT* out) {
 
 // Replaces key pixels of one row with the frame's pixels and records which
 // pixels it replaced in `mask` (bit i of word i/64). Returns the count.
-long composite_row(std::uint32_t* d, const std::uint32_t* s, int n, std::uint64_t* mask) {
+long composite_row_plain(std::uint32_t* d, const std::uint32_t* s, int n, std::uint64_t* mask) {
   long replaced = 0;
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i key = _mm_set1_epi32(static_cast<int>(kOverlayKeyPixel));
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-  for (; i + 64 <= n; i += 64) {
-    std::uint64_t bits = 0;
-    for (int k = 0; k < 64; k += 4) {
-      __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k));
-      __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k));
-      __m128i m = _mm_cmpeq_epi32(_mm_and_si128(dv, rgb), key);
-      std::uint64_t b4 = static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(m)));
-      if (b4 == 0) continue;
-      bits |= b4 << k;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + k),
-                       _mm_or_si128(_mm_and_si128(m, sv), _mm_andnot_si128(m, dv)));
-    }
-    mask[i / 64] = bits;
-    replaced += __builtin_popcountll(bits);
-  }
-#endif
-  for (; i < n; i += 64) {
+  for (int i = 0; i < n; i += 64) {
     std::uint64_t bits = 0;
     int end = n - i < 64 ? n - i : 64;
     for (int k = 0; k < end; ++k) {
@@ -193,6 +173,45 @@ long composite_row(std::uint32_t* d, const std::uint32_t* s, int n, std::uint64_
   }
   return replaced;
 }
+
+#if defined(__x86_64__)
+// The same, eight pixels at a time; whole 64-pixel words, the rest plain.
+__attribute__((target("avx2"))) long composite_row_avx2(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                        std::uint64_t* mask) {
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(kOverlayKeyPixel));
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  long replaced = 0;
+  int i = 0;
+  for (; i + 64 <= n; i += 64) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 64; k += 8) {
+      __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k));
+      __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(dv, rgb), key);
+      auto b8 = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
+      if (b8 == 0) continue;  // runs of canvas pixels: a well-predicted skip
+      __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + k), _mm256_blendv_epi8(dv, sv, m));
+      bits |= static_cast<std::uint64_t>(b8) << k;
+    }
+    mask[i / 64] = bits;
+    replaced += __builtin_popcountll(bits);
+  }
+  if (i < n) replaced += composite_row_plain(d + i, s + i, n - i, mask + i / 64);
+  return replaced;
+}
+#endif
+
+using CompositeRow = long (*)(std::uint32_t*, const std::uint32_t*, int, std::uint64_t*);
+
+CompositeRow pick_composite_row() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();  // runs as a static initialiser, maybe before libgcc's own
+  if (__builtin_cpu_supports("avx2")) return composite_row_avx2;
+#endif
+  return composite_row_plain;
+}
+
+const CompositeRow composite_row = pick_composite_row();
 
 // Puts the key colour back where composite_row replaced pixels.
 void restore_row(std::uint32_t* d, int n, const std::uint64_t* mask) {
