@@ -1,11 +1,12 @@
 // Both driver bindings driven the way the video client drives them: the
-// built modules loaded from the program folder, Invoke16Func with type-code
-// descriptors and result variables preset to 99, and the ordinal exports.
+// built modules loaded by their Windows names through LoadLibrary, entry
+// points from GetProcAddress by name and by ordinal, Invoke16Func with
+// type-code descriptors and result variables preset to 99.
 #include "lineup.h"
 
-#include <gtest/gtest.h>
+#include <win/modules.h>
 
-#include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -22,9 +23,9 @@ using Slot2 = std::uint32_t (*)(std::uint32_t, std::uint32_t);
 using Slot3 = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
 using ScanSlot = std::uint32_t (*)(std::uint32_t, std::uintptr_t);
 
-void* load(const std::string& path) {
-  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  EXPECT_NE(h, nullptr) << path << ": " << dlerror();
+win::HMODULE load(const std::string& path) {
+  win::HMODULE h = win::LoadLibrary(path.c_str());
+  EXPECT_NE(h, nullptr) << path;
   return h;
 }
 
@@ -32,12 +33,12 @@ const std::string kBin = TELVANA_BIN_DIR;
 const std::string kTests = TELVANA_TEST_DIR;
 
 template <class F>
-F sym(void* h, const char* name) {
-  return reinterpret_cast<F>(dlsym(h, name));
+F sym(win::HMODULE h, const char* name) {
+  return reinterpret_cast<F>(win::GetProcAddress(h, name));
 }
 template <class F>
-F ordinal(void* h, int n) {
-  return sym<F>(h, ("telvana_ordinal_" + std::to_string(n)).c_str());
+F ordinal(win::HMODULE h, int n) {
+  return reinterpret_cast<F>(win::GetProcAddress(h, win::MAKEINTRESOURCE(static_cast<win::WORD>(n))));
 }
 
 // What the scan callback saw.
@@ -67,7 +68,7 @@ void expect_full_scan() {
 class Invoke16Binding : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_lib = load(kBin + "/dva32.so");
+    m_lib = load(kBin + "/DVA32.DLL");
     ASSERT_NE(m_lib, nullptr);
     m_invoke = sym<Invoke16>(m_lib, "Invoke16Func");
     ASSERT_NE(m_invoke, nullptr);
@@ -76,7 +77,7 @@ class Invoke16Binding : public ::testing::Test {
     ASSERT_NE(init(), 0);
   }
   void TearDown() override {
-    if (m_lib) dlclose(m_lib);
+    if (m_lib) win::FreeLibrary(m_lib);
   }
   // Calls an operation whose last argument is the result variable, preset to 99.
   std::int32_t op(int fn, const char* desc, int dev, int value, std::int32_t* ret = nullptr) {
@@ -85,7 +86,7 @@ class Invoke16Binding : public ::testing::Test {
     if (ret) *ret = r;
     return result;
   }
-  void* m_lib = nullptr;
+  win::HMODULE m_lib = nullptr;
   Invoke16 m_invoke = nullptr;
 };
 
@@ -190,10 +191,9 @@ TEST_F(Invoke16Binding, ScanCallsBackOncePerChannelBeforeReturning) {
 }
 
 TEST(OrdinalBinding, EveryOrdinalTheClientUsesWorks) {
-  void* h = load(kBin + "/atidrv32.so");
+  win::HMODULE h = load(kBin + "/ATIDRV32.DLL");
   ASSERT_NE(h, nullptr);
-  for (int n : {10, 11, 13, 14, 15, 16, 20, 23, 30, 31})
-    EXPECT_NE(dlsym(h, ("telvana_ordinal_" + std::to_string(n)).c_str()), nullptr) << n;
+  for (int n : {10, 11, 13, 14, 15, 16, 20, 23, 30, 31}) EXPECT_NE(ordinal<win::FARPROC>(h, n), nullptr) << n;
   auto init = sym<InitDll>(h, "DVAInitDll");
   ASSERT_NE(init, nullptr);
   EXPECT_NE(init(), 0);
@@ -224,12 +224,12 @@ TEST(OrdinalBinding, EveryOrdinalTheClientUsesWorks) {
   EXPECT_EQ(ordinal<ScanSlot>(h, 14)(0, reinterpret_cast<std::uintptr_t>(&scan_callback)), 0u);
   expect_full_scan();
   EXPECT_EQ(ordinal<Slot0>(h, 31)(), 0u);
-  dlclose(h);
+  win::FreeLibrary(h);
 }
 
 TEST(DriverLibraries, EachLoadedLibraryKeepsItsOwnDriver) {
-  void* dva = load(kBin + "/dva32.so");
-  void* drv = load(kBin + "/atidrv32.so");
+  win::HMODULE dva = load(kBin + "/DVA32.DLL");
+  win::HMODULE drv = load(kBin + "/ATIDRV32.DLL");
   ASSERT_TRUE(dva && drv);
   auto invoke = sym<Invoke16>(dva, "Invoke16Func");
   std::int32_t r = 0, none = 0, value = 0;
@@ -238,8 +238,8 @@ TEST(DriverLibraries, EachLoadedLibraryKeepsItsOwnDriver) {
   invoke(10, &r, "\2\2\1", 0, 1, &value);
   EXPECT_EQ(value, 170);
   EXPECT_EQ(ordinal<Slot2>(drv, 10)(0, 1), 30u);
-  dlclose(dva);
-  dlclose(drv);
+  win::FreeLibrary(dva);
+  win::FreeLibrary(drv);
 }
 
 TEST(DriverLibraries, LoadAsTheClientDoesWithAndWithoutDVAInitDll) {
@@ -250,13 +250,13 @@ TEST(DriverLibraries, LoadAsTheClientDoesWithAndWithoutDVAInitDll) {
     bool has_init;
     bool accepted;
   } cases[] = {
-      {kBin + "/dva32.so", true, true},
-      {kBin + "/atidrv32.so", true, true},
-      {kTests + "/noinit.so", false, true},
-      {kTests + "/failinit.so", true, false},
+      {kBin + "/DVA32.DLL", true, true},
+      {kBin + "/ATIDRV32.DLL", true, true},
+      {kTests + "/NOINIT.DLL", false, true},
+      {kTests + "/FailInit.dll", true, false},
   };
   for (const Case& c : cases) {
-    void* h = load(c.path);
+    win::HMODULE h = load(c.path);
     ASSERT_NE(h, nullptr);
     auto init = sym<InitDll>(h, "DVAInitDll");
     EXPECT_EQ(init != nullptr, c.has_init) << c.path;
@@ -267,6 +267,6 @@ TEST(DriverLibraries, LoadAsTheClientDoesWithAndWithoutDVAInitDll) {
       ASSERT_NE(start, nullptr) << c.path;
       EXPECT_NE(start(), 0u) << c.path;
     }
-    dlclose(h);
+    win::FreeLibrary(h);
   }
 }
