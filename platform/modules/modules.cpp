@@ -115,8 +115,9 @@ HMODULE LoadLibraryA(LPCSTR name) {
   }
   std::string_view n(name);
   std::size_t slash = n.find_last_of("\\/");
-  std::string file = shared_object_name(slash == std::string_view::npos ? n : n.substr(slash + 1));
-  if (file.empty()) {
+  std::string_view given = slash == std::string_view::npos ? n : n.substr(slash + 1);
+  std::string file = shared_object_name(given);
+  if (given.empty() || file.empty()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
