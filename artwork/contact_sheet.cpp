@@ -199,7 +199,7 @@ platform::Surface scene(const Design& d, int w, int h, int allowance) {
   }
   int left = std::min(0, fp.frame_left);
   int width = std::max(fp.frame_left + fp.frame_width, pw) - left;
-  platform::Surface out = make_surface(width, fp.frame_height + 60, rgb(58, 110, 165));
+  platform::Surface out = make_surface(width, fp.frame_height + 60, rgb(92, 100, 108));
   blit(out, fp.frame_left - left, 0, frame);
   blit(out, -left, fp.frame_height, panel(d, mini));
   return out;
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     sheet_h += rh + gap;
     rows.push_back(std::move(row));
   }
-  platform::Surface sheet = make_surface(sheet_w, sheet_h, rgb(58, 110, 165));
+  platform::Surface sheet = make_surface(sheet_w, sheet_h, rgb(92, 100, 108));
   int y = gap;
   for (auto& row : rows) {
     int x = gap, rh = 0;

@@ -43,23 +43,21 @@ RingStyle ring_style(Look look) {
   RingStyle s;
   switch (look) {
     case Look::Ati:
+      // Black cabinet with a chrome trim around the picture.
       s.outline = rgb(0, 0, 0);
-      s.outer_lit = rgb(112, 112, 112);
-      s.outer_shade = rgb(22, 22, 22);
-      s.body_lit_out = rgb(66, 66, 68);
-      s.body_lit_in = rgb(34, 34, 36);
-      s.body_shade_out = rgb(44, 44, 46);
-      s.body_shade_in = rgb(26, 26, 28);
-      s.sheen = 0.10;
-      s.sheen_at = 0.35;
-      s.step_lit = rgb(10, 10, 10);
-      s.step_shade = rgb(78, 78, 80);
+      s.outer_lit = rgb(104, 104, 108);
+      s.outer_shade = rgb(18, 18, 20);
+      s.body_lit_out = rgb(62, 62, 66);
+      s.body_lit_in = rgb(26, 26, 28);
+      s.body_shade_out = rgb(40, 40, 44);
+      s.body_shade_in = rgb(20, 20, 22);
+      s.sheen = 0.12;
+      s.sheen_at = 0.30;
+      s.step_lit = rgb(150, 150, 158);
+      s.step_shade = rgb(214, 214, 222);
       s.lip = rgb(0, 0, 0);
       s.grain = 2;
       s.seed = 11;
-      s.accent_d = 3;
-      s.accent_lit = rgb(200, 24, 24);
-      s.accent_shade = rgb(150, 14, 14);
       s.ornament = RingStyle::Ornament::Lamp;
       break;
     case Look::Ocean:
@@ -196,6 +194,7 @@ struct PanelStyle {
   int accent_y = 0;         // a pinstripe row (0: none)
   Colour accent = 0, accent_glow = 0;
   bool groove = false;      // an engraved double line near the bottom
+  bool waves = false;       // two faint swells along the bottom
 };
 
 PanelStyle panel_style(Look look) {
@@ -216,7 +215,7 @@ PanelStyle panel_style(Look look) {
       p.grain = 3;
       p.grain_period = 90;
       p.seed = 202;
-      p.groove = true;
+      p.waves = true;
       break;
     case Look::Silver:
       p = {rgb(84, 84, 88), rgb(255, 255, 255), rgb(128, 128, 134), rgb(232, 232, 234), rgb(176, 176, 182)};
@@ -271,6 +270,18 @@ platform::Surface draw_panel(Look look) {
       cv.set(x, gy, mix(cv.get(x, gy), st.shade, 0.55));
       cv.set(x, gy + 1, mix(cv.get(x, gy + 1), st.lit, 0.35));
     }
+  }
+  if (st.waves) {
+    // Swells of light along the lower part; their period is long enough to
+    // stay waves when the narrow layout squeezes the panel.
+    for (int x = 3; x < w - 3; ++x)
+      for (int k = 0; k < 2; ++k) {
+        double yc = h - 12 + 5 * k + 1.6 * std::sin(x / (14.0 + 5 * k) + 1.7 * k);
+        for (int y = static_cast<int>(yc) - 1; y <= static_cast<int>(yc) + 2; ++y) {
+          double a = std::max(0.0, 1 - std::abs(y + 0.5 - yc) / 1.3) * (k ? 0.22 : 0.30);
+          cv.set(x, y, mix(cv.get(x, y), rgb(170, 220, 255), a));
+        }
+      }
   }
   if (st.accent_y) {
     for (int x = 2; x < w - 2; ++x) {

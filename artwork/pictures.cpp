@@ -94,8 +94,9 @@ void sun(Canvas& cv, double cx, double cy, double r, double ray0, double ray1, d
 
 // The product's TV set, drawn into a box of `size` pixels at (ox, oy):
 // charcoal cabinet, glossy screen, knobs, rabbit-ear antenna.
-// `waves` (0..3) adds signal arcs at the antenna; `tint` shifts the screen.
-void tv_set(Canvas& cv, double ox, double oy, double size, int waves, int tint) {
+// `tint` picks the screen's colours; `scan` (1..3) draws a bright line a
+// quarter, half or three quarters down the screen (the tray animation).
+void tv_set(Canvas& cv, double ox, double oy, double size, int scan, int tint) {
   double k = size / 32.0;
   auto X = [&](double v) { return ox + v * k; };
   auto Y = [&](double v) { return oy + v * k; };
@@ -105,11 +106,6 @@ void tv_set(Canvas& cv, double ox, double oy, double size, int waves, int tint) 
     cv.fill(segment(X(16), Y(7), X(tip), Y(1.6), lw + 0.8), rgb(20, 20, 24));
     cv.fill(segment(X(16), Y(7), X(tip), Y(1.6), lw * 0.6), rgb(170, 170, 180));
     cv.fill(circle(X(tip), Y(1.6), 1.3 * k + 0.3), rgb(200, 30, 30));
-  }
-  for (int i = 1; i <= waves; ++i) {
-    double r = (2.2 + 2.6 * i) * k;
-    cv.fill(arc(X(23), Y(1.6), r, -kPi * 0.45, kPi * 0.05, std::max(1.0, 1.1 * k)),
-            mix(rgb(255, 230, 60), rgb(255, 140, 20), i / 3.0));
   }
   // Cabinet.
   Sdf body = round_rect(X(1.5), Y(6), X(30.5), Y(27.5), 3.2 * k);
@@ -129,6 +125,10 @@ void tv_set(Canvas& cv, double ox, double oy, double size, int waves, int tint) 
     return mix(tc[0], tc[1], t);
   });
   cv.fill(intersect(screen, polygon({{X(4), Y(9)}, {X(16), Y(9)}, {X(4), Y(18)}})), rgb(255, 255, 255), 0.28);
+  if (scan > 0) {
+    double sy = Y(9 + 15.5 * scan / 4.0);
+    cv.fill(intersect(screen, [=](double, double y) { return std::abs(y - sy) - 1.1 * k; }), rgb(255, 255, 255), 0.75);
+  }
   // Knobs and speaker grille.
   if (size >= 24) {
     for (double ky : {12.0, 17.0}) {
