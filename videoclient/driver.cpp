@@ -3,7 +3,9 @@
 #include "driver.h"
 
 #include "client_state.h"
-#include "host.h"
+
+#include <win/modules.h>
+#include <win/profile.h>
 
 #include <cstring>
 
@@ -65,18 +67,19 @@ LONG deviceWordCall(const DriverOperation& op, WORD device, WORD value) {
 
 bool loadDriver(bool win95Family) {
   if (win95Family) {
-    g_driver.library = g_host.loadLibrary("DVA32.DLL");
+    g_driver.library = win::LoadLibrary("DVA32.DLL");
   } else {
+    // This one read has always spelt the file name so; it is the same file.
     char name[80] = {};
-    g_host.getProfileString(kSectionConfig, kKeyDriver32, "", name, sizeof name, kSettingsFile);
-    g_driver.library = name[0] ? g_host.loadLibrary(name) : nullptr;
+    win::GetPrivateProfileString(kSectionConfig, kKeyDriver32, "", name, sizeof name, ".\\MARVEX.ini");
+    g_driver.library = name[0] ? win::LoadLibrary(name) : nullptr;
   }
   if (!g_driver.library) {
     unloadDriver();
     return false;
   }
 
-  if (auto init = entryAs<InitProc>(g_host.getProcAddress(g_driver.library, "DVAInitDll"))) {
+  if (auto init = entryAs<InitProc>(win::GetProcAddress(g_driver.library, "DVAInitDll"))) {
     if (init() == 0) {
       unloadDriver();
       return false;
@@ -84,7 +87,7 @@ bool loadDriver(bool win95Family) {
   }
 
   if (win95Family) {
-    g_driver.invoke16 = entryAs<Invoke16Proc>(g_host.getProcAddress(g_driver.library, "Invoke16Func"));
+    g_driver.invoke16 = entryAs<Invoke16Proc>(win::GetProcAddress(g_driver.library, "Invoke16Func"));
     if (!g_driver.invoke16) return false;
     g_driver.win95 = true;
     BYTE status[4];
@@ -94,7 +97,7 @@ bool loadDriver(bool win95Family) {
   }
 
   for (int i = 0; i < kOrdinalCount; ++i)
-    g_driver.ordinals[i] = g_host.getProcAddress(g_driver.library, win::MAKEINTRESOURCE(kDriverOrdinals[i]));
+    g_driver.ordinals[i] = win::GetProcAddress(g_driver.library, win::MAKEINTRESOURCE(kDriverOrdinals[i]));
   g_driver.win95 = false;
   if (auto start = entryAs<Ordinal0>(ordinalEntry(kOpLoad.ordinal))) start();
   return true;
@@ -108,7 +111,7 @@ void unloadDriver() {
   if (auto end = entryAs<Ordinal0>(ordinalEntry(kOpFree.ordinal))) end();
   for (win::FARPROC& entry : g_driver.ordinals) entry = nullptr;
   if (g_driver.library) {
-    g_host.freeLibrary(g_driver.library);
+    win::FreeLibrary(g_driver.library);
     g_driver.library = nullptr;
   }
 }

@@ -2,9 +2,7 @@
 // over either binding, and every way loadDriver can fail.
 #include "driver.h"
 
-#include "client_state.h"
-#include "fake_host.h"
-#include "recording_driver.h"
+#include "driver_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +13,20 @@
 namespace {
 
 using namespace vexel;
+using vexel_test::Binding;
+using vexel_test::Recorder;
 using Strings = std::vector<std::string>;
 
-class DriverBindingTest : public ::testing::Test {
+class DriverBindingTest : public vexel_test::DriverFixture {
 protected:
-  void SetUp() override {
-    fake_host::install();
-    recording_driver::reset();
-    g_driver = DriverBinding{};
+  // Binds and forgets the calls that binding made.
+  void bind(Binding binding) {
+    installDriver(binding);
+    ASSERT_TRUE(loadDriver(binding == Binding::Win95));
+    driver().raw.clear();
+    driver().calls.clear();
   }
-  void TearDown() override { unloadDriver(); }
-
-  void bindWin95() {
-    fake_host::state().libraries = {"DVA32.DLL"};
-    ASSERT_TRUE(loadDriver(true));
-    recording_driver::state().raw.clear();
-    recording_driver::state().calls.clear();
-  }
-  void bindNt() {
-    fake_host::state().libraries = {"atidrv32.dll"};
-    fake_host::state().settings["Config/Driver32"] = "atidrv32.dll";
-    ASSERT_TRUE(loadDriver(false));
-    recording_driver::state().raw.clear();
-    recording_driver::state().calls.clear();
-  }
-  static Strings raw() { return recording_driver::state().raw; }
+  Strings raw() { return driver().raw; }
 };
 
 DWORD scanNothing(DWORD, DWORD, DWORD) { return 1; }
@@ -71,134 +58,129 @@ const OperationCase kOperations[] = {
     {"free", [] { return XDVAFREE(); }, "Invoke16Func 2 []", "ordinal 31 ()"},
 };
 
-TEST_F(DriverBindingTest, EachOperationCrossesEitherBindingWithItsNumberDescriptorAndArguments) {
-  recording_driver::state().scanChannels = 0;
-  bindWin95();
+TEST_F(DriverBindingTest, Win95EachOperationCrossesInvoke16FuncWithNumberDescriptorAndArguments) {
+  bind(Binding::Win95);
+  driver().scanChannels = 0;
   for (const OperationCase& op : kOperations) {
-    recording_driver::state().raw.clear();
+    driver().raw.clear();
     op.call();
     EXPECT_EQ(raw(), Strings{op.invoke16}) << op.name;
   }
-  unloadDriver();
-  g_driver = DriverBinding{};
-  bindNt();
+}
+
+TEST_F(DriverBindingTest, NtEachOperationCallsItsOrdinalWithOneSlotPerArgument) {
+  bind(Binding::Nt);
+  driver().scanChannels = 0;
   for (const OperationCase& op : kOperations) {
-    recording_driver::state().raw.clear();
+    driver().raw.clear();
     op.call();
     EXPECT_EQ(raw(), Strings{op.ordinal}) << op.name;
   }
 }
 
-TEST_F(DriverBindingTest, ResultsComeFromTheResultVariablePresetTo99OrTheReturnValue) {
-  recording_driver::state().properties[PROP_MODE] = 2;
-  bindWin95();
+TEST_F(DriverBindingTest, Win95ResultsComeFromTheResultVariablePresetTo99) {
+  bind(Binding::Win95);
+  driver().properties[PROP_MODE] = 2;
   EXPECT_EQ(XDVAGETPROPERTY(0, PROP_MODE), 2);
   EXPECT_EQ(XDVATUNECHANNELS(0), (125 << 16) | 1);
-  recording_driver::state().writeResults = false;
+  driver().writeResults = false;
   EXPECT_EQ(XDVAGETPROPERTY(0, PROP_MODE), kResultUnset);
   EXPECT_EQ(XDVATUNECHANNELS(0), kResultUnset);
-  unloadDriver();
-  g_driver = DriverBinding{};
-  bindNt();
+}
+
+TEST_F(DriverBindingTest, NtResultsAreTheReturnValues) {
+  bind(Binding::Nt);
+  driver().properties[PROP_MODE] = 2;
   EXPECT_EQ(XDVAGETPROPERTY(0, PROP_MODE), 2);
   EXPECT_EQ(XDVATUNECHANNELS(0), (125 << 16) | 1);
 }
 
 TEST_F(DriverBindingTest, Win95LoadsDva32InitialisesItAndLoadsTheDriverWithTheStatusBuffer) {
-  fake_host::state().libraries = {"DVA32.DLL"};
+  installDriver(Binding::Win95);
   ASSERT_TRUE(loadDriver(true));
   EXPECT_TRUE(g_driver.win95);
-  EXPECT_EQ(fake_host::state().loads, Strings{"DVA32.DLL"});
-  EXPECT_EQ(recording_driver::state().calls, Strings{"XDVALOAD 0 \"0123\""});
+  EXPECT_EQ(driver().calls, Strings{"XDVALOAD 0 \"0123\""});
   EXPECT_EQ(raw(), (Strings{"DVAInitDll", "Invoke16Func 1 [2 1] 0 &"}));
   unloadDriver();
   EXPECT_EQ(raw().back(), "Invoke16Func 2 []");
-  EXPECT_EQ(fake_host::state().loaded, 0);
+  EXPECT_EQ(g_driver.library, nullptr);
 }
 
-TEST_F(DriverBindingTest, NtLoadsTheLibraryNamedByDriver32AndStartsIt) {
-  fake_host::state().libraries = {"atidrv32.dll"};
-  fake_host::state().settings["Config/Driver32"] = "atidrv32.dll";
+TEST_F(DriverBindingTest, NtLoadsTheLibraryNamedByDriver32AndStartsAndEndsIt) {
+  installDriver(Binding::Nt);
   ASSERT_TRUE(loadDriver(false));
   EXPECT_FALSE(g_driver.win95);
-  EXPECT_EQ(fake_host::state().loads, Strings{"atidrv32.dll"});
   EXPECT_EQ(raw(), (Strings{"DVAInitDll", "ordinal 30 ()"}));
   unloadDriver();
   EXPECT_EQ(raw().back(), "ordinal 31 ()");
-  EXPECT_EQ(fake_host::state().loaded, 0);
+  EXPECT_EQ(g_driver.library, nullptr);
 }
 
 TEST_F(DriverBindingTest, ALibraryWithoutDVAInitDllIsAccepted) {
-  fake_host::state().libraries = {"DVA32.DLL"};
-  fake_host::state().missingExports = {"DVAInitDll"};
+  installDriver(Binding::Win95, Recorder::NoInit);
   EXPECT_TRUE(loadDriver(true));
   EXPECT_EQ(raw(), Strings{"Invoke16Func 1 [2 1] 0 &"});
 }
 
-// Every refusal leaves nothing loaded once unloadDriver has run, which is
+// Every refusal leaves nothing bound once unloadDriver has run, which is
 // what start-up does after showing "NoDriver".
 struct FailureCase {
   const char* name;
-  bool win95;
-  std::function<void()> arrange;
-};
-
-const FailureCase kFailures[] = {
-    {"no DVA32", true, [] {}},
-    {"DVAInitDll answers 0 (Invoke16Func binding)", true,
-     [] {
-       fake_host::state().libraries = {"DVA32.DLL"};
-       recording_driver::state().initResult = 0;
-     }},
-    {"DVA32 lacks Invoke16Func", true,
-     [] {
-       fake_host::state().libraries = {"DVA32.DLL"};
-       fake_host::state().missingExports = {"Invoke16Func"};
-     }},
-    {"XDVALOAD clears the status", true,
-     [] {
-       fake_host::state().libraries = {"DVA32.DLL"};
-       recording_driver::state().loadClearsStatus = true;
-     }},
-    {"no Driver32 key", false, [] { fake_host::state().libraries = {""}; }},
-    {"Driver32 names a missing library", false,
-     [] { fake_host::state().settings["Config/Driver32"] = "gone.dll"; }},
-    {"DVAInitDll answers 0 (ordinal binding)", false,
-     [] {
-       fake_host::state().libraries = {"atidrv32.dll"};
-       fake_host::state().settings["Config/Driver32"] = "atidrv32.dll";
-       recording_driver::state().initResult = 0;
-     }},
+  Binding binding;
+  Recorder recorder;
+  void (*arrange)(recording_driver::State&, vexel_test::DriverFixture&);
 };
 
 TEST_F(DriverBindingTest, FailuresReportFalseAndUnloadReleasesTheLibrary) {
-  for (const FailureCase& failure : kFailures) {
-    fake_host::install();
-    recording_driver::reset();
-    g_driver = DriverBinding{};
-    failure.arrange();
-    EXPECT_FALSE(loadDriver(failure.win95)) << failure.name;
+  const FailureCase failures[] = {
+      // (A missing DVA32 cannot be staged here: the build's own dva32.so
+      // lies on the library path. Start-up tests cover it with a failing one.)
+      {"Driver32 names a missing library", Binding::Nt, Recorder::Complete,
+       [](recording_driver::State&, vexel_test::DriverFixture& f) {
+         f.writeSettings("[Config]\nDriver32=GONE.DLL\n");
+       }},
+      {"DVAInitDll answers 0 (Invoke16Func binding)", Binding::Win95, Recorder::Complete,
+       [](recording_driver::State& s, vexel_test::DriverFixture&) { s.initResult = 0; }},
+      {"DVA32 lacks Invoke16Func", Binding::Win95, Recorder::NoEntries, nullptr},
+      {"XDVALOAD clears the status", Binding::Win95, Recorder::Complete,
+       [](recording_driver::State& s, vexel_test::DriverFixture&) { s.loadClearsStatus = true; }},
+      {"DVAInitDll answers 0 (ordinal binding)", Binding::Nt, Recorder::Complete,
+       [](recording_driver::State& s, vexel_test::DriverFixture&) { s.initResult = 0; }},
+  };
+  for (const FailureCase& failure : failures) {
+    TearDown();
+    SetUp();
+    recording_driver::State& state = installDriver(failure.binding, failure.recorder);
+    if (failure.arrange) failure.arrange(state, *this);
+    EXPECT_FALSE(loadDriver(failure.binding == Binding::Win95)) << failure.name;
     unloadDriver();
-    EXPECT_EQ(fake_host::state().loaded, 0) << failure.name;
     EXPECT_EQ(g_driver.library, nullptr) << failure.name;
+    EXPECT_EQ(g_driver.invoke16, nullptr) << failure.name;
+    // Nothing of the binding is left: every operation is a no-op.
+    driver().raw.clear();
+    for (const OperationCase& op : kOperations) EXPECT_EQ(op.call(), 0) << failure.name << ": " << op.name;
+    EXPECT_TRUE(raw().empty()) << failure.name;
   }
 }
 
-TEST_F(DriverBindingTest, MissingEntriesMakeNoCallAndYieldZero) {
-  fake_host::state().missingExports = {"#10", "#11", "#13", "#14", "#15", "#16", "#20", "#23", "#30", "#31"};
-  bindNt();
-  for (const OperationCase& op : kOperations) EXPECT_EQ(op.call(), 0) << op.name;
+TEST_F(DriverBindingTest, NtWithoutDriver32FailsWithoutLoadingAnything) {
+  installDriver(Binding::Nt, Recorder::Complete, false);
+  EXPECT_FALSE(loadDriver(false));
+  EXPECT_EQ(g_driver.library, nullptr);
   EXPECT_TRUE(raw().empty());
+  writeSettings("[Config]\nDriver32=\n");
+  EXPECT_FALSE(loadDriver(false));
+  EXPECT_TRUE(raw().empty());
+  // The key is found whatever the case of the file's name.
+  writeSettings("[config]\ndriver32=vexrec.dll\n");
+  EXPECT_TRUE(loadDriver(false));
+}
 
-  // After unloadDriver no binding is left: the Invoke16Func entry is gone too.
-  unloadDriver();
-  g_driver = DriverBinding{};
-  fake_host::state().missingExports.clear();
-  bindWin95();
-  unloadDriver();
-  recording_driver::state().raw.clear();
+TEST_F(DriverBindingTest, MissingOrdinalsMakeNoCallAndYieldZero) {
+  installDriver(Binding::Nt, Recorder::NoEntries);
+  ASSERT_TRUE(loadDriver(false));
   for (const OperationCase& op : kOperations) EXPECT_EQ(op.call(), 0) << op.name;
-  EXPECT_TRUE(raw().empty());
+  EXPECT_EQ(raw(), Strings{"DVAInitDll"});
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 State g_state;
 
-const char* operationName(std::int32_t function) {
+[[maybe_unused]] const char* operationName(std::int32_t function) {
   switch (function) {
     case 1: return "XDVALOAD";
     case 2: return "XDVAFREE";
@@ -27,7 +27,7 @@ const char* operationName(std::int32_t function) {
   return "unknown";
 }
 
-const char* ordinalName(int ordinal) {
+[[maybe_unused]] const char* ordinalName(int ordinal) {
   switch (ordinal) {
     case 10: return "XDVAGETPROPERTY";
     case 11: return "XDVASETPROPERTY";
@@ -43,7 +43,7 @@ const char* ordinalName(int ordinal) {
   return "unknown";
 }
 
-void scan(Callback callback) {
+[[maybe_unused]] void scan(Callback callback) {
   for (std::int32_t channel = 1; channel <= g_state.scanChannels; ++channel) {
     bool found = false;
     for (std::int32_t station : g_state.stations) found = found || station == channel;
@@ -52,7 +52,7 @@ void scan(Callback callback) {
 }
 
 // What a result-bearing operation answers.
-std::int32_t answer(const char* name, const std::vector<std::uint32_t>& words) {
+[[maybe_unused]] std::int32_t answer(const char* name, const std::vector<std::uint32_t>& words) {
   const std::string op = name;
   if (op == "XDVATUNECHANNELS") return g_state.tuneChannels;
   if (op == "XDVAGETPROPERTY" && words.size() > 1) {
@@ -62,7 +62,7 @@ std::int32_t answer(const char* name, const std::vector<std::uint32_t>& words) {
   return 1;
 }
 
-std::int32_t ordinalCall(int ordinal, std::vector<std::uint32_t> words) {
+[[maybe_unused]] std::int32_t ordinalCall(int ordinal, std::vector<std::uint32_t> words) {
   const char* name = ordinalName(ordinal);
   std::string call = name;
   std::string raw = "ordinal " + std::to_string(ordinal) + " (";
@@ -77,25 +77,27 @@ std::int32_t ordinalCall(int ordinal, std::vector<std::uint32_t> words) {
 
 }  // namespace
 
-State& state() { return g_state; }
-
-void reset() { g_state = State{}; }
-
 }  // namespace recording_driver
 
 using recording_driver::g_state;
 
+#define RECORDER_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
 
-std::int32_t DVAInitDll() {
+RECORDER_EXPORT recording_driver::State* recording_driver_state() { return &g_state; }
+
+#ifndef RECORDING_DRIVER_NO_INIT
+RECORDER_EXPORT std::int32_t DVAInitDll() {
   g_state.raw.push_back("DVAInitDll");
   return g_state.initResult;
 }
+#endif
 
-#ifndef RECORDING_DRIVER_NO_INVOKE16
+#ifndef RECORDING_DRIVER_NO_ENTRIES
 // Reads the arguments by the descriptor's codes: 1 an address, 2 and 3 a
 // 32-bit integer. The scan's callback is the first address of its call.
-std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const std::uint8_t* descriptor, ...) {
+RECORDER_EXPORT std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const std::uint8_t* descriptor, ...) {
   using namespace recording_driver;
   va_list args;
   va_start(args, descriptor);
@@ -139,36 +141,36 @@ std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const s
   if (result16) *result16 = 0;
   return 0;
 }
-#endif
 
-std::int32_t telvana_ordinal_10(std::uint32_t device, std::uint32_t property) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_10(std::uint32_t device, std::uint32_t property) {
   return recording_driver::ordinalCall(10, {device, property});
 }
-std::int32_t telvana_ordinal_11(std::uint32_t device, std::uint32_t property, std::int32_t value) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_11(std::uint32_t device, std::uint32_t property, std::int32_t value) {
   return recording_driver::ordinalCall(11, {device, property, static_cast<std::uint32_t>(value)});
 }
-std::int32_t telvana_ordinal_13(std::uint32_t device) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_13(std::uint32_t device) {
   return recording_driver::ordinalCall(13, {device});
 }
-std::int32_t telvana_ordinal_14(std::uint32_t device, recording_driver::Callback callback) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_14(std::uint32_t device, recording_driver::Callback callback) {
   g_state.calls.push_back("XDVATUNESCAN " + std::to_string(device) + " callback");
   g_state.raw.push_back("ordinal 14 (" + std::to_string(device) + " callback)");
   recording_driver::scan(callback);
   return 1;
 }
-std::int32_t telvana_ordinal_15(std::uint32_t device, std::uint32_t channel) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_15(std::uint32_t device, std::uint32_t channel) {
   return recording_driver::ordinalCall(15, {device, channel});
 }
-std::int32_t telvana_ordinal_16(std::uint32_t device, std::uint32_t mode) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_16(std::uint32_t device, std::uint32_t mode) {
   return recording_driver::ordinalCall(16, {device, mode});
 }
-std::int32_t telvana_ordinal_20(std::uint32_t device, std::uint32_t volume) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_20(std::uint32_t device, std::uint32_t volume) {
   return recording_driver::ordinalCall(20, {device, volume});
 }
-std::int32_t telvana_ordinal_23(std::uint32_t device, std::uint32_t value) {
+RECORDER_EXPORT std::int32_t telvana_ordinal_23(std::uint32_t device, std::uint32_t value) {
   return recording_driver::ordinalCall(23, {device, value});
 }
-std::int32_t telvana_ordinal_30() { return recording_driver::ordinalCall(30, {}); }
-std::int32_t telvana_ordinal_31() { return recording_driver::ordinalCall(31, {}); }
+RECORDER_EXPORT std::int32_t telvana_ordinal_30() { return recording_driver::ordinalCall(30, {}); }
+RECORDER_EXPORT std::int32_t telvana_ordinal_31() { return recording_driver::ordinalCall(31, {}); }
+#endif
 
 }  // extern "C"

@@ -1,6 +1,10 @@
-// A recording capture driver for the video client's tests: the exports of
-// DVA32 (DVAInitDll, Invoke16Func) and of the 32-bit driver library
-// (telvana_ordinal_N), each writing down the call it received.
+// A recording capture driver for the video client's tests: a loadable
+// module with the exports of DVA32 (DVAInitDll, Invoke16Func) and of the
+// 32-bit driver library (telvana_ordinal_N), each writing down the call it
+// received. Built in three variants: complete, without DVAInitDll, and
+// without Invoke16Func and ordinals (a library that is no driver at all).
+// A test reaches the module's State through its export
+// recording_driver_state.
 //
 // Every call is kept twice: `calls` names the driver operation the same way
 // on both bindings ("XDVATUNESETCHANNEL 0 5"), so that tests of the
@@ -31,25 +35,9 @@ struct State {
   std::vector<std::string> raw;
 };
 
-State& state();
-void reset();
-
 using Callback = std::uint32_t (*)(std::uint32_t channel, std::uint32_t strength, std::uint32_t found);
 
+// The export that hands a test the module's state.
+using StateProc = State* (*)();
+inline constexpr const char* kStateExport = "recording_driver_state";
 }  // namespace recording_driver
-
-// The exports, as a loadable driver library defines them.
-extern "C" {
-std::int32_t DVAInitDll();
-std::int32_t Invoke16Func(std::int32_t function, std::int32_t* result16, const std::uint8_t* descriptor, ...);
-std::int32_t telvana_ordinal_10(std::uint32_t device, std::uint32_t property);
-std::int32_t telvana_ordinal_11(std::uint32_t device, std::uint32_t property, std::int32_t value);
-std::int32_t telvana_ordinal_13(std::uint32_t device);
-std::int32_t telvana_ordinal_14(std::uint32_t device, recording_driver::Callback callback);
-std::int32_t telvana_ordinal_15(std::uint32_t device, std::uint32_t channel);
-std::int32_t telvana_ordinal_16(std::uint32_t device, std::uint32_t mode);
-std::int32_t telvana_ordinal_20(std::uint32_t device, std::uint32_t volume);
-std::int32_t telvana_ordinal_23(std::uint32_t device, std::uint32_t value);
-std::int32_t telvana_ordinal_30();
-std::int32_t telvana_ordinal_31();
-}
