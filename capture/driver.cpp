@@ -101,6 +101,12 @@ bool Driver::set_audio_switch(int device, std::uint16_t value) {
 }
 
 void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) {
+  if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return;
+  if (width > kMaxFrameSide || height > kMaxFrameSide) {
+    // No card is drawn this large; the picture stays black.
+    for (int y = 0; y < height; ++y) std::fill_n(dst + static_cast<std::size_t>(y) * stride, width, 0u);
+    return;
+  }
   // Channels above the mode's highest carry nothing, like any empty channel.
   int highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;
   int channel = m_channel <= highest ? m_channel : -1;

@@ -66,11 +66,14 @@ class Driver {
   const PictureSettings& picture() const { return m_picture; }
 
   // The current picture at `time_ms` (local time of day in milliseconds
-  // drives the clock): the tuned channel through every picture property.
+  // drives the clock): the tuned channel through every picture property,
+  // into dst (width x height, stride in pixels).
   void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms);
   // render() at the current local time.
   void render_now(std::uint32_t* dst, int width, int height, int stride);
 
+  // Frames wider or taller than this are left black.
+  static constexpr int kMaxFrameSide = 8192;
   // Milliseconds the scan spends on each channel.
   static constexpr int kScanMsPerChannel = 3;
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -77,6 +78,15 @@ TEST(Signal, NewChannelShowsFromTheNextFrame) {
     reference.render(ch, capture::PictureTransform(d.picture()), want.data(), W, H, W, kNoon);
     EXPECT_EQ(f, want) << "channel " << ch;
   }
+}
+
+TEST(Signal, OversizedFramesStayBlackInsteadOfAllocatingACard) {
+  capture::Driver& d = capture::Driver::instance();
+  d.set_channel(0, 1);
+  int w = capture::Driver::kMaxFrameSide + 1;
+  std::vector<std::uint32_t> f(static_cast<std::size_t>(w) * 2, 0x123456);
+  d.render(f.data(), w, 2, w, kNoon);
+  EXPECT_EQ(std::count(f.begin(), f.end(), 0u), static_cast<long>(f.size()));
 }
 
 TEST(Signal, AnySizeAndStrideStaysInsideTheFrame) {
