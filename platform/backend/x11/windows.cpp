@@ -96,7 +96,9 @@ Window create_toplevel(Connection& c, int x, int y, int w, int h, const WindowHi
   size->flags = USPosition | PPosition | PWinGravity;
   size->x = x;
   size->y = y;
-  size->win_gravity = NorthWestGravity;
+  // Static: the window manager puts its frame around the client area
+  // where we placed it, and later moves name the client area's corner too.
+  size->win_gravity = StaticGravity;
   XSetWMNormalHints(dpy, win, size);
   XFree(size);
 
@@ -207,6 +209,10 @@ std::vector<Window> list_toplevels(Connection& c) {
   if (!XQueryTree(dpy, c.root(), &root_ret, &parent_ret, &children, &n)) return out;
   std::vector<Window> stack(children, children + n);
   if (children) XFree(children);
+  // Hidden windows have no place in a window manager's stacking (it may
+  // restack its frames above or below them as it likes): they follow the
+  // shown ones, in their own order.
+  std::vector<Window> hidden;
 
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
     Window top = *it;
@@ -227,7 +233,7 @@ std::vector<Window> list_toplevels(Connection& c) {
     if (wa.map_state == IsUnmapped) {
       // Unmapped windows stay direct children of the root: hidden windows
       // of every client, withdrawn ones included.
-      if (named && wa.c_class == InputOutput) out.push_back(top);
+      if (named && wa.c_class == InputOutput) hidden.push_back(top);
       continue;
     }
     if (named && !c.has_window_manager()) {
@@ -263,6 +269,7 @@ std::vector<Window> list_toplevels(Connection& c) {
     else if (named)
       out.push_back(top);  // a mapped client of a window manager that does not reparent
   }
+  out.insert(out.end(), hidden.begin(), hidden.end());
   return out;
 }
 
@@ -319,7 +326,7 @@ bool is_viewable(Connection& c, Window w) {
   return wa.map_state == IsViewable;
 }
 
-void move_outer(Connection& c, Window w, int x, int y) { XMoveWindow(c.dpy(), w, x, y); }
+void move_client(Connection& c, Window w, int x, int y) { XMoveWindow(c.dpy(), w, x, y); }
 
 void resize_client(Connection& c, Window w, int width, int height) {
   XResizeWindow(c.dpy(), w, static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)));

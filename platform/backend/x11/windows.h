@@ -49,7 +49,8 @@ struct Extents {
 // in root coordinates, with every hint set before the first map: titles,
 // WM_CLASS, _NET_WM_PID, WM_CLIENT_MACHINE, TELVANA_WINDOW, WM_PROTOCOLS
 // (delete and ping), _MOTIF_WM_HINTS, window type, transient owner,
-// _NET_WM_STATE and gravity (so that moves name the outer corner).
+// _NET_WM_STATE and static gravity (so that the client area stays where
+// it is placed and the frame goes around it).
 Window create_toplevel(Connection& c, int x, int y, int w, int h, const WindowHints& hints);
 
 void set_title(Connection& c, Window w, const std::string& utf8);
@@ -62,9 +63,10 @@ void set_owner(Connection& c, Window w, Window owner);
 // The frame around w as the window manager reports it; zero without one.
 Extents frame_extents(Connection& c, Window w);
 
-// The toplevel client windows of the display, ours and others, mapped or
-// not, in stacking order from the top. Override-redirect windows and
-// windows without any name, class or mark are left out.
+// The toplevel client windows of the display, ours and others: the shown
+// ones in stacking order from the top, then the hidden ones (a window
+// manager gives those no place in its stacking). Override-redirect
+// windows and windows without any name, class or mark are left out.
 std::vector<Window> list_toplevels(Connection& c);
 
 struct ForeignInfo {
@@ -87,10 +89,9 @@ std::optional<std::uint32_t> wm_state(Connection& c, Window w);
 bool is_iconic(Connection& c, Window w);
 bool is_viewable(Connection& c, Window w);
 
-// Moves the outer corner to (x, y) and/or sizes the client area; the window
-// manager places the frame (NorthWest gravity), without one the client
-// window itself moves.
-void move_outer(Connection& c, Window w, int x, int y);
+// Moves the client area's corner to (x, y) (our windows have static
+// gravity) and sizes the client area.
+void move_client(Connection& c, Window w, int x, int y);
 void resize_client(Connection& c, Window w, int width, int height);
 
 // Z-order: to the top, to the bottom, or directly below `sibling`. Through

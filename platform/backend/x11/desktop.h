@@ -1,0 +1,55 @@
+// The root window: the wallpaper as its background pixmap, kept after the
+// program ends (the usual root-pixmap properties set, the previous
+// setter's retained pixmap freed), and the overlay plane painted onto the
+// background where it shows the key colour (the video desktop).
+#pragma once
+
+#include "backend/x11/connection.h"
+#include "gdi/surface.h"
+#include "overlay/overlay.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::x11 {
+
+// The background colour where no wallpaper covers the desktop.
+inline constexpr std::uint32_t kDesktopColour = 0x008080;
+
+// Fills a w x h desktop picture: `image` tiled from the top-left corner,
+// or centred on the desktop colour (null: the colour alone).
+std::vector<std::uint32_t> compose_wallpaper(const Surface* image, bool tiled, int w, int h);
+
+class Desktop {
+ public:
+  explicit Desktop(Connection& c);
+  ~Desktop();
+
+  // Sets the root background from a separate connection whose resources
+  // outlive the program. False when the server refused.
+  bool set_wallpaper(const Surface* image, bool tiled);
+
+  void overlay_on_desktop(bool on);
+  bool overlay_on_desktop() const { return m_overlay_on; }
+  // Paints the plane onto the background (all of it, or `area` only, in
+  // screen coordinates). Windows above the root are left alone.
+  void paint_overlay(OverlayReader& overlay, const OverlayState& state, const win::RECT* area = nullptr);
+  // Root Expose (repaint what the server cleared) and root property
+  // changes (a new background). True when consumed.
+  bool handle(XEvent& ev, OverlayReader& overlay);
+
+ private:
+  bool load_background(const win::RECT& r);
+
+  Connection& m_c;
+  bool m_overlay_on = false;
+  GC m_gc = nullptr;
+  // The background pixels under the plane, read once per pixmap and place.
+  Pixmap m_bg_pixmap = None;
+  win::RECT m_bg_rect{};
+  std::vector<std::uint32_t> m_bg;
+  std::vector<std::uint32_t> m_scratch;
+  OverlayState m_last{};
+};
+
+}  // namespace platform::x11

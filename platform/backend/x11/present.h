@@ -1,0 +1,81 @@
+// Putting a window's surface on the screen: only the damaged rectangles,
+// through MIT-SHM when the server shares our memory, else through plain
+// XPutImage (a remote server). The overlay plane is composited into the
+// pixels on the way.
+//
+// Shared-memory images are double-buffered: a buffer the server may still
+// be reading (no ShmCompletion yet) is never written; presenting uses the
+// other one, and waits only when both are in flight.
+#pragma once
+
+#include "backend/x11/connection.h"
+#include "gdi/surface.h"
+
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+class OverlayReader;
+}
+
+namespace platform::x11 {
+
+class Presenter {
+ public:
+  Presenter(Connection& c, Window w);
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  // Shows `damage` (surface coordinates) of `surface`. When `overlay` is
+  // given, the plane is composited into the pixels; `screen_origin` is the
+  // surface's top-left corner on the screen.
+  void present(const Surface& surface, std::span<const win::RECT> damage, OverlayReader* overlay,
+               win::POINT screen_origin);
+
+  // Re-puts `area` (surface coordinates) from the copy kept of the surface
+  // with the overlay composited anew. False when no copy is kept yet (the
+  // caller asks for a full present, after which one is kept).
+  bool recomposite(const win::RECT& area, OverlayReader& overlay, win::POINT screen_origin);
+  // Keeps (or drops) a copy of the surface so recomposite() can work
+  // without the window system repainting. The copy is complete after the
+  // next present that covers the whole surface.
+  void keep_copy(bool keep);
+  bool has_complete_copy() const { return m_copy_complete; }
+
+  // For the event pump: a ShmCompletion for one of our buffers. True when
+  // it was ours.
+  bool completion(const XEvent& ev);
+  bool uses_shm() const { return m_shm; }
+
+ private:
+  struct Buffer {
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    bool busy = false;  // put, no completion yet
+  };
+  bool ensure(int width, int height);
+  void release();
+  bool create_shm_buffer(Buffer& b, int width, int height);
+  Buffer& free_buffer();
+  void put(Buffer& b, const win::RECT& r);
+  void copy_rect(const std::uint32_t* src, int src_stride, Buffer& b, const win::RECT& r);
+
+  Connection& m_c;
+  Window m_window;
+  GC m_gc = nullptr;
+  bool m_shm = false;
+  bool m_direct = false;  // the image's pixels are 0x00RRGGBB words in our byte order
+  int m_width = 0;
+  int m_height = 0;
+  Buffer m_buffers[2];
+  int m_next = 0;
+  bool m_keep_copy = false;
+  bool m_copy_complete = false;
+  std::vector<std::uint32_t> m_copy;  // the surface as last presented
+};
+
+}  // namespace platform::x11
