@@ -4,9 +4,9 @@
 // a dead process behind a live window, silent, not ours at all).
 #include <gtest/gtest.h>
 
+#include "x11_support.h"
 #include "backend/x11/messages.h"
 #include "tests/support/xvfb.h"
-#include "x11_support.h"
 
 #include <X11/Xatom.h>
 
