@@ -1,0 +1,21 @@
+// Bitmap files and packed DIBs from outside (design files, the clipboard):
+// any bytes are either decoded or refused with a message, never read past.
+#include "gdi/bmp.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  platform::ImageResult file = platform::load_bmp(bytes);
+  if (file) {
+    // A decoded picture writes back out at its own depth.
+    const int bits = file.image->bits == 16 ? 24 : file.image->bits;
+    (void)platform::encode_bmp(file.image->pixels, bits, file.image->palette);
+  } else if (file.error.empty()) {
+    __builtin_trap();  // a refusal always says why
+  }
+  if (size > 14) (void)platform::load_dib(bytes.subspan(14));
+  return 0;
+}

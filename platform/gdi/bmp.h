@@ -1,0 +1,51 @@
+// Reading and writing Windows bitmap files (.bmp) and packed DIBs (the
+// clipboard's form: info header, colour table, pixels).
+//
+// The reader takes 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up and
+// top-down rows, RLE4, RLE8 and bit-field masks, with the core (12-byte) and
+// the info, v4 and v5 headers. It never reads outside the given bytes and
+// refuses a malformed file with a message: bad sizes, a colour table larger
+// than the depth allows, a compression that does not fit the depth, pixel
+// data shorter than the rows need, RLE runs past a row or the data's end,
+// and more than kMaxBmpPixels pixels.
+//
+// The writer stores bottom-up BI_RGB files of 1, 4, 8, 16 (5-5-5), 24 or 32
+// bits. Depths up to 8 use the given palette (nearest colour for pixels not
+// in it) or, without one, the picture's own colours when they fit, else a
+// median-cut palette.
+#pragma once
+
+#include "gdi/image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// 8K video is 33 million pixels; a bitmap beyond this is refused.
+inline constexpr std::uint64_t kMaxBmpPixels = 1ull << 25;
+inline constexpr int kMaxBmpSide = 32767;
+
+ImageResult load_bmp(std::span<const std::uint8_t> file);
+ImageResult load_dib(std::span<const std::uint8_t> packed_dib);
+ImageResult load_bmp_file(const std::string& path);
+
+// Empty result (and *error set) for an empty surface, a depth not listed
+// above, or a palette with more colours than the depth holds.
+std::vector<std::uint8_t> encode_bmp(const Surface& image, int bits = 24,
+                                     std::span<const std::uint32_t> palette = {},
+                                     std::string* error = nullptr);
+std::vector<std::uint8_t> encode_dib(const Surface& image, int bits = 24,
+                                     std::span<const std::uint32_t> palette = {},
+                                     std::string* error = nullptr);
+// Writes beside the target and renames over it, so a failed write never
+// leaves a truncated file.
+bool write_bmp(const std::string& path, const Surface& image, int bits = 24,
+               std::span<const std::uint32_t> palette = {}, std::string* error = nullptr);
+
+// The palette encode_bmp would choose for `image` at a depth up to 8 bits.
+std::vector<std::uint32_t> choose_palette(const Surface& image, int bits);
+
+}  // namespace platform
