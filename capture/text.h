@@ -1,5 +1,5 @@
 // Text for the test cards: a line of UTF-8 rendered once into an 8-bit
-// coverage mask with FreeType, to be blended onto frames in any colour.
+// coverage mask, to be blended onto frames in any colour.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ struct TextMask {
   std::vector<std::uint8_t> coverage;  // width * height, 0..255
 };
 
-// Renders `text` at a pixel size (the em height) in the card's bold sans
-// face. An empty mask when no font is installed: the card then has no text.
+// Renders `text` at a pixel size (the em height) in a bold sans face. An
+// empty mask when no font can be had: the card then has no text.
 TextMask render_text(std::string_view text, int pixel_size);
 
 }  // namespace capture
