@@ -223,6 +223,11 @@ public:
   // Moves and sizes the native window (screen coordinates).
   virtual void set_geometry(NativeId window, const RECT& rect) = 0;
   virtual void set_caption(NativeId window, std::string_view caption) { (void)window, (void)caption; }
+  // The smallest and largest native size the user may size the window to
+  // (WM_GETMINMAXINFO); a window manager enforces them while it sizes.
+  virtual void set_size_limits(NativeId window, const win::SIZE& min, const win::SIZE& max) {
+    (void)window, (void)min, (void)max;
+  }
   // Shows `damage` (surface coordinates) of the window's surface. The
   // surface has the native window's size.
   virtual void present(NativeId window, const Surface& surface, std::span<const RECT> damage) = 0;

@@ -1,0 +1,484 @@
+// The window table: handle allocation with a generation counter, window
+// classes, the procedure-call gate and the coordinate helpers every other
+// file of the core uses.
+#include "user/internal.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace platform {
+
+using namespace win;
+
+UserState& S() {
+  static UserState state;
+  return state;
+}
+
+// -- Handles ------------------------------------------------------------------
+// A handle is (generation << 16) | slot. Slots are reused oldest-freed first
+// and every allocation takes the next generation, so a handle value comes
+// back only after 65535 further windows have been created in that slot.
+namespace {
+
+struct Table {
+  std::vector<std::unique_ptr<Window>> slots{1};  // slot 0 unused
+  std::deque<std::size_t> free_slots;
+  std::uint32_t generation = 0;
+  std::vector<std::unique_ptr<Window>> parked;    // dead, freed when safe
+  std::unordered_map<NativeId, Window*> by_native;
+  std::unordered_map<NativeId, Window*> foreign;
+  std::vector<Window*> toplevel;                  // this process's, topmost first
+  Window* desktop = nullptr;
+  int depth = 0;
+};
+
+Table& T() {
+  static Table table;
+  return table;
+}
+
+std::size_t slot_of(HWND h) { return reinterpret_cast<UINT_PTR>(h) & 0xFFFF; }
+
+}  // namespace
+
+Window* find_window(HWND hwnd) {
+  std::size_t slot = slot_of(hwnd);
+  Table& t = T();
+  if (hwnd == nullptr || slot == 0 || slot >= t.slots.size()) return nullptr;
+  Window* w = t.slots[slot].get();
+  if (w == nullptr || w->handle != hwnd || !w->alive) return nullptr;
+  return w;
+}
+
+Window* own_window(HWND hwnd) {
+  Window* w = find_window(hwnd);
+  return (w != nullptr && !w->foreign) ? w : nullptr;
+}
+
+Window* alloc_window() {
+  Table& t = T();
+  std::size_t slot;
+  if (!t.free_slots.empty() && (t.slots.size() > 0xFFFF || t.free_slots.size() > 64)) {
+    // Reuse only once enough slots are free that reuse is spread out.
+    slot = t.free_slots.front();
+    t.free_slots.pop_front();
+  } else if (t.slots.size() <= 0xFFFF) {
+    slot = t.slots.size();
+    t.slots.emplace_back();
+  } else {
+    return nullptr;  // 65535 windows at once
+  }
+  t.generation = (t.generation % 0xFFFF) + 1;  // 1..65535, never 0
+  auto w = std::make_unique<Window>();
+  w->handle = reinterpret_cast<HWND>(static_cast<UINT_PTR>(t.generation) << 16 | slot);
+  t.slots[slot] = std::move(w);
+  return t.slots[slot].get();
+}
+
+void release_window(Window* w) {
+  Table& t = T();
+  std::size_t slot = slot_of(w->handle);
+  assert(slot < t.slots.size() && t.slots[slot].get() == w && "releasing a window twice");
+  w->alive = false;
+  if (w->top && w->top->native != 0) t.by_native.erase(w->top->native);
+  if (w->foreign) t.foreign.erase(w->foreign_native);
+  t.parked.push_back(std::move(t.slots[slot]));
+  t.free_slots.push_back(slot);
+  collect_dead_windows();
+}
+
+void collect_dead_windows() {
+  Table& t = T();
+  if (t.depth == 0) t.parked.clear();
+}
+
+Window* window_for_native(NativeId native) {
+  auto it = T().by_native.find(native);
+  return it == T().by_native.end() ? nullptr : it->second;
+}
+
+void register_native(Window* w) { T().by_native[w->top->native] = w; }
+
+Window* foreign_window_for(NativeId native) {
+  if (native == 0) return nullptr;
+  if (Window* own = window_for_native(native)) return own;
+  Table& t = T();
+  auto it = t.foreign.find(native);
+  if (it != t.foreign.end()) return it->second;
+  Window* w = alloc_window();
+  if (w == nullptr) return nullptr;
+  w->foreign = true;
+  w->foreign_native = native;
+  t.foreign[native] = w;
+  return w;
+}
+
+std::vector<Window*>& toplevel_order() { return T().toplevel; }
+
+Window* desktop_window() {
+  Table& t = T();
+  if (t.desktop == nullptr) {
+    t.desktop = alloc_window();
+    t.desktop->desktop = true;
+    t.desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+  }
+  t.desktop->rect = backend().screen().primary;
+  return t.desktop;
+}
+
+LRESULT call_procedure(Window* w, WNDPROC proc, UINT msg, WPARAM wp, LPARAM lp) {
+  if (proc == nullptr) return DefWindowProc(w->handle, msg, wp, lp);
+  struct Depth {
+    Depth() { ++T().depth; }
+    ~Depth() { --T().depth; }
+  } depth;
+  return proc(w->handle, msg, wp, lp);
+}
+
+int procedure_depth() { return T().depth; }
+
+// Forgets every window without sending anything (display reset).
+void drop_all_windows() {
+  Table& t = T();
+  for (auto& slot : t.slots)
+    if (slot) slot->alive = false;
+  t.parked.clear();
+  t.slots.clear();
+  t.slots.resize(1);
+  t.free_slots.clear();
+  t.by_native.clear();
+  t.foreign.clear();
+  t.toplevel.clear();
+  t.desktop = nullptr;
+}
+
+std::vector<Window*> all_own_windows() {
+  std::vector<Window*> out;
+  for (auto& slot : T().slots)
+    if (slot && slot->alive && !slot->foreign) out.push_back(slot.get());
+  return out;
+}
+
+// -- Classes ------------------------------------------------------------------
+namespace {
+
+struct Classes {
+  std::multimap<std::string, std::shared_ptr<WindowClass>> by_name;  // lower-case name
+  ATOM next_atom = 0xC000;
+  std::vector<void (*)()>& registrars() {
+    static std::vector<void (*)()> list;
+    return list;
+  }
+  bool system_registered = false;
+};
+
+Classes& C() {
+  static Classes classes;
+  return classes;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void ensure_system_classes() {
+  Classes& c = C();
+  if (c.system_registered) return;
+  c.system_registered = true;
+  for (auto fn : c.registrars()) fn();
+}
+
+ATOM add_class(const WNDCLASSEX& wc, bool system) {
+  if (wc.lpszClassName == nullptr || IS_INTRESOURCE(wc.lpszClassName) ||
+      wc.lpszClassName[0] == '\0' || wc.cbWndExtra < 0 || wc.cbClsExtra < 0 ||
+      wc.cbWndExtra > 4096 || wc.cbClsExtra > 4096)
+    return 0;
+  Classes& c = C();
+  std::string key = lower(wc.lpszClassName);
+  bool global = system || wc.hInstance == nullptr || (wc.style & CS_GLOBALCLASS) != 0;
+  auto range = c.by_name.equal_range(key);
+  for (auto it = range.first; it != range.second; ++it) {
+    const WindowClass& have = *it->second;
+    bool have_global = have.system || have.instance == nullptr || (have.style & CS_GLOBALCLASS);
+    if (have.instance == wc.hInstance || (global && have_global)) return 0;  // already there
+  }
+  auto cls = std::make_shared<WindowClass>();
+  cls->name = wc.lpszClassName;
+  cls->atom = c.next_atom++;
+  cls->style = wc.style;
+  cls->proc = wc.lpfnWndProc;
+  cls->wnd_extra = wc.cbWndExtra;
+  cls->class_extra.assign(static_cast<std::size_t>(wc.cbClsExtra), 0);
+  cls->instance = wc.hInstance;
+  cls->icon = wc.hIcon;
+  cls->icon_small = wc.hIconSm;
+  cls->cursor = wc.hCursor;
+  cls->background = wc.hbrBackground;
+  if (wc.lpszMenuName != nullptr && !IS_INTRESOURCE(wc.lpszMenuName)) {
+    cls->menu_name_text = wc.lpszMenuName;
+    cls->menu_name = cls->menu_name_text.c_str();
+  } else {
+    cls->menu_name = wc.lpszMenuName;
+  }
+  cls->system = system;
+  c.by_name.emplace(key, cls);
+  return cls->atom;
+}
+
+}  // namespace
+
+SystemClasses::SystemClasses(void (*register_fn)()) { C().registrars().push_back(register_fn); }
+
+ATOM register_system_class(const WNDCLASSEX& wc) { return add_class(wc, true); }
+
+std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
+  ensure_system_classes();
+  Classes& c = C();
+  if (name == nullptr) return nullptr;
+  if (IS_INTRESOURCE(name)) {
+    ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(name));
+    for (auto& [key, cls] : c.by_name)
+      if (cls->atom == atom) return cls;
+    return nullptr;
+  }
+  auto range = c.by_name.equal_range(lower(name));
+  std::shared_ptr<WindowClass> global;
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second->instance == instance && !it->second->system) return it->second;
+    if (it->second->system || it->second->instance == nullptr ||
+        (it->second->style & CS_GLOBALCLASS))
+      global = it->second;
+  }
+  return global;
+}
+
+void reset_classes() {
+  Classes& c = C();
+  c.by_name.clear();
+  c.system_registered = false;
+}
+
+// -- Coordinates --------------------------------------------------------------
+Window* root_of(Window* w) {
+  while (w->parent != nullptr) w = w->parent;
+  return w;
+}
+
+RECT client_in_window(const Window* w) {
+  return RECT{w->nc.left, w->nc.top, w->width() - w->nc.right, w->height() - w->nc.bottom};
+}
+
+RECT rect_in_root(const Window* w) {
+  RECT r{0, 0, w->width(), w->height()};
+  for (const Window* p = w; p->parent != nullptr; p = p->parent) {
+    RECT pc = client_in_window(p->parent);
+    r = rect_offset(r, p->rect.left + pc.left, p->rect.top + pc.top);
+  }
+  return r;
+}
+
+POINT window_origin_on_screen(const Window* w) {
+  const Window* root = w;
+  while (root->parent != nullptr) root = root->parent;
+  RECT r = rect_in_root(w);
+  return POINT{root->rect.left + r.left, root->rect.top + r.top};
+}
+
+POINT client_origin_on_screen(const Window* w) {
+  POINT p = window_origin_on_screen(w);
+  return POINT{p.x + w->nc.left, p.y + w->nc.top};
+}
+
+POINT client_origin_in_surface(const Window* w) {
+  const Window* root = w;
+  while (root->parent != nullptr) root = root->parent;
+  RECT r = rect_in_root(w);
+  // The surface starts at the native window, inset by what the backend draws.
+  int sx = 0, sy = 0;
+  if (root->top && !root->top->frame.platform_draws) {
+    sx = root->top->frame.insets.left;
+    sy = root->top->frame.insets.top;
+  }
+  return POINT{r.left + w->nc.left - sx, r.top + w->nc.top - sy};
+}
+
+// -- Text helpers -------------------------------------------------------------
+int copy_text(const std::string& text, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+bool text_equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string utf8_encode(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace platform
+
+// -- Public class API -----------------------------------------------------------
+namespace win {
+
+using namespace platform;
+
+ATOM RegisterClassEx(const WNDCLASSEX* wc) {
+  if (wc == nullptr) return 0;
+  ensure_system_classes();
+  return add_class(*wc, false);
+}
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+  if (wc == nullptr) return 0;
+  WNDCLASSEX ex;
+  ex.style = wc->style;
+  ex.lpfnWndProc = wc->lpfnWndProc;
+  ex.cbClsExtra = wc->cbClsExtra;
+  ex.cbWndExtra = wc->cbWndExtra;
+  ex.hInstance = wc->hInstance;
+  ex.hIcon = wc->hIcon;
+  ex.hCursor = wc->hCursor;
+  ex.hbrBackground = wc->hbrBackground;
+  ex.lpszMenuName = wc->lpszMenuName;
+  ex.lpszClassName = wc->lpszClassName;
+  return RegisterClassEx(&ex);
+}
+
+BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
+  auto cls = find_class(class_name, instance);
+  if (!cls || cls->system) return FALSE;
+  for (Window* w : all_own_windows())
+    if (w->cls == cls) return FALSE;  // still in use
+  auto& map = C().by_name;
+  for (auto it = map.begin(); it != map.end(); ++it)
+    if (it->second == cls) {
+      map.erase(it);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR class_name, WNDCLASSEX* wc) {
+  auto cls = find_class(class_name, instance);
+  if (!cls || wc == nullptr) return FALSE;
+  wc->style = cls->style;
+  wc->lpfnWndProc = cls->proc;
+  wc->cbClsExtra = static_cast<int>(cls->class_extra.size());
+  wc->cbWndExtra = cls->wnd_extra;
+  wc->hInstance = cls->instance;
+  wc->hIcon = cls->icon;
+  wc->hIconSm = cls->icon_small;
+  wc->hCursor = cls->cursor;
+  wc->hbrBackground = cls->background;
+  wc->lpszMenuName = cls->menu_name;
+  wc->lpszClassName = cls->name.c_str();
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc) {
+  WNDCLASSEX ex;
+  if (wc == nullptr || !GetClassInfoEx(instance, class_name, &ex)) return FALSE;
+  wc->style = ex.style;
+  wc->lpfnWndProc = ex.lpfnWndProc;
+  wc->cbClsExtra = ex.cbClsExtra;
+  wc->cbWndExtra = ex.cbWndExtra;
+  wc->hInstance = ex.hInstance;
+  wc->hIcon = ex.hIcon;
+  wc->hCursor = ex.hCursor;
+  wc->hbrBackground = ex.hbrBackground;
+  wc->lpszMenuName = ex.lpszMenuName;
+  wc->lpszClassName = ex.lpszClassName;
+  return TRUE;
+}
+
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
+  Window* w = own_window(hwnd);
+  if (w == nullptr || !w->cls) return 0;
+  WindowClass& c = *w->cls;
+  switch (index) {
+    case GCLP_MENUNAME: return reinterpret_cast<ULONG_PTR>(c.menu_name);
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.background);
+    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.cursor);
+    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.icon);
+    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.icon_small);
+    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c.instance);
+    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c.wnd_extra);
+    case GCL_CBCLSEXTRA: return c.class_extra.size();
+    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c.proc);
+    case GCL_STYLE: return c.style;
+  }
+  if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= c.class_extra.size()) {
+    LONG_PTR v;
+    std::memcpy(&v, c.class_extra.data() + index, sizeof v);
+    return static_cast<ULONG_PTR>(v);
+  }
+  return 0;
+}
+
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
+  Window* w = own_window(hwnd);
+  if (w == nullptr || !w->cls) return 0;
+  ULONG_PTR old = GetClassLongPtr(hwnd, index);
+  WindowClass& c = *w->cls;
+  switch (index) {
+    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(value); return old;
+    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(value); return old;
+    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(value); return old;
+    case GCLP_HICONSM: c.icon_small = reinterpret_cast<HICON>(value); return old;
+    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(value); return old;
+    case GCL_STYLE: c.style = static_cast<UINT>(value); return old;
+  }
+  if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= c.class_extra.size()) {
+    std::memcpy(c.class_extra.data() + index, &value, sizeof value);
+    return old;
+  }
+  return 0;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int size) {
+  Window* w = find_window(hwnd);
+  if (w == nullptr) return 0;
+  if (w->foreign) {
+    NativeWindowInfo info;
+    if (!backend().describe_window(w->foreign_native, info)) return 0;
+    return copy_text(info.class_name, buffer, size);
+  }
+  if (w->desktop) return copy_text("#32769", buffer, size);
+  return copy_text(w->cls ? w->cls->name : std::string(), buffer, size);
+}
+
+}  // namespace win
