@@ -1,0 +1,67 @@
+// The video window's picture: rendering, publishing and pausing.
+#include "player.h"
+
+namespace capture {
+
+bool VideoPlayer::start(std::int64_t time_ms) {
+  if (!m_writer.open()) return false;
+  m_running = true;
+  m_paused = false;
+  render(time_ms);
+  publish();
+  return true;
+}
+
+void VideoPlayer::stop() {
+  if (!m_running) return;
+  m_running = false;
+  m_paused = false;
+  m_writer.clear();
+}
+
+void VideoPlayer::set_paused(bool paused) { m_paused = paused && m_running; }
+
+void VideoPlayer::place(win::POINT screen_origin, win::SIZE size, std::int64_t time_ms) {
+  bool resized = size.cx != m_size.cx || size.cy != m_size.cy;
+  m_origin = screen_origin;
+  m_size = size;
+  if (!m_running) return;
+  if (resized) {
+    // A frame of the old size would not fit the window: draw one at the
+    // new size even while paused.
+    render(time_ms);
+    publish();
+  } else {
+    m_writer.move(m_origin);
+  }
+}
+
+void VideoPlayer::tick(std::int64_t time_ms) {
+  if (!m_running || m_paused) return;
+  render(time_ms);
+  publish();
+}
+
+Picture VideoPlayer::snapshot(std::int64_t time_ms) {
+  bool frozen = m_paused && m_frame.width == m_size.cx && m_frame.height == m_size.cy && !m_frame.pixels.empty();
+  if (!frozen) render(time_ms);
+  return m_frame;
+}
+
+void VideoPlayer::render(std::int64_t time_ms) {
+  int w = m_size.cx > 0 ? m_size.cx : 0, h = m_size.cy > 0 ? m_size.cy : 0;
+  if (w > Driver::kMaxFrameSide || h > Driver::kMaxFrameSide) w = h = 0;
+  m_frame.width = w;
+  m_frame.height = h;
+  m_frame.pixels.resize(static_cast<std::size_t>(w) * h);
+  if (w > 0 && h > 0) m_driver.render(m_frame.pixels.data(), w, h, w, time_ms);
+}
+
+void VideoPlayer::publish() {
+  if (m_frame.width > 0 && m_frame.height > 0)
+    m_writer.publish(m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.width, m_origin);
+  else
+    m_writer.clear();
+}
+
+}  // namespace capture

@@ -1,0 +1,65 @@
+// The picture behind the driver's video window, apart from any window: it
+// renders the tuned channel at the window's size and publishes it into the
+// overlay plane at the window's screen position.
+//
+// The window procedure maps its messages onto it: VM_START start(),
+// VM_STOP stop(), VM_CONFIG_MODE set_paused(), WM_MOVE and WM_SIZE place(),
+// its frame timer tick(), VM_SNAPSHOT snapshot().
+#pragma once
+
+#include "driver.h"
+#include "overlay/overlay.h"
+
+#include <win/base.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace capture {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, top row first
+};
+
+class VideoPlayer {
+ public:
+  explicit VideoPlayer(Driver& driver) : m_driver(driver) {}
+  ~VideoPlayer() { stop(); }
+  VideoPlayer(const VideoPlayer&) = delete;
+  VideoPlayer& operator=(const VideoPlayer&) = delete;
+
+  // Starts the picture and shows a first frame at once; false when the
+  // overlay plane cannot be opened.
+  bool start(std::int64_t time_ms);
+  // Stops the picture and empties the plane.
+  void stop();
+  // While paused the last frame stays on screen and follows moves.
+  void set_paused(bool paused);
+  // The window's client area: its top-left corner on screen and its size.
+  void place(win::POINT screen_origin, win::SIZE size, std::int64_t time_ms);
+  // One frame period passed: a new frame while running and not paused.
+  void tick(std::int64_t time_ms);
+  // The picture as the viewer sees it now: while running and not paused a
+  // fresh frame (so a channel tuned just before shows), else the frame on
+  // screen, or a fresh one when none was shown yet.
+  Picture snapshot(std::int64_t time_ms);
+
+  bool running() const { return m_running; }
+  bool paused() const { return m_paused; }
+
+ private:
+  void render(std::int64_t time_ms);
+  void publish();
+
+  Driver& m_driver;
+  platform::OverlayWriter m_writer;
+  Picture m_frame;
+  win::POINT m_origin;
+  win::SIZE m_size;
+  bool m_running = false;
+  bool m_paused = false;
+};
+
+}  // namespace capture
