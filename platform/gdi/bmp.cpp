@@ -467,6 +467,10 @@ std::vector<std::uint8_t> encode_dib(const Surface& image, int bits, std::span<c
       for (std::uint32_t c : palette_in) palette.push_back(c & 0xFFFFFF);
     }
   }
+  // The colour table is written whole, as classic writers do: some readers
+  // ignore the count of colours used.
+  const std::size_t used = palette.size();
+  if (bits <= 8) palette.resize(std::size_t{1} << bits, 0);
   const std::uint64_t w = static_cast<std::uint64_t>(image.width);
   const std::uint64_t stride = (w * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
   const std::uint64_t image_size = stride * static_cast<std::uint64_t>(image.height);
@@ -481,9 +485,10 @@ std::vector<std::uint8_t> encode_dib(const Surface& image, int bits, std::span<c
   put_u32(out, static_cast<std::uint32_t>(image_size));
   put_u32(out, 3780);  // 96 dpi
   put_u32(out, 3780);
-  put_u32(out, static_cast<std::uint32_t>(palette.size()));
+  put_u32(out, 0);  // colours used: the whole table
   put_u32(out, 0);
   for (std::uint32_t c : palette) put_u32(out, c);
+  palette.resize(used);  // pixels map to the chosen colours only
 
   std::unordered_map<std::uint32_t, std::uint8_t> index;
   auto lookup = [&](std::uint32_t p) -> std::uint8_t {
@@ -536,7 +541,7 @@ std::vector<std::uint8_t> encode_bmp(const Surface& image, int bits, std::span<c
                                      std::string* error) {
   std::vector<std::uint8_t> dib = encode_dib(image, bits, palette, error);
   if (dib.empty()) return {};
-  const std::uint32_t colors = Bytes{dib}.u32(32);
+  const std::uint32_t colors = bits <= 8 ? 1u << bits : 0u;
   std::vector<std::uint8_t> out;
   out.reserve(14 + dib.size());
   out.push_back('B');

@@ -12,7 +12,8 @@
 // The writer stores bottom-up BI_RGB files of 1, 4, 8, 16 (5-5-5), 24 or 32
 // bits. Depths up to 8 use the given palette (nearest colour for pixels not
 // in it) or, without one, the picture's own colours when they fit, else a
-// median-cut palette.
+// median-cut palette; the colour table is always written in full (2, 16 or
+// 256 entries).
 #pragma once
 
 #include "gdi/image.h"

@@ -73,6 +73,7 @@ struct DcState {
   int rop2 = win::R2_COPYPEN;
   int stretch_mode = win::BLACKONWHITE;
   win::UINT text_align = 0;
+  int char_extra = 0;  // pixels added to every character's advance
   win::POINT pos;
   win::POINT viewport_org;
   win::POINT window_org;

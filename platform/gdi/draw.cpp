@@ -45,9 +45,37 @@ void walk_line(POINT a, POINT b, F&& f) {
   }
 }
 
+// Cuts a very long line down to the part near the surface (Liang-Barsky),
+// so that a line to a far-away point costs what its visible part costs.
+// Ordinary lines are left alone, keeping their exact pixels.
+bool clip_long_line(const DeviceContext& dc, int margin, POINT* a, POINT* b) {
+  const long long dx = static_cast<long long>(b->x) - a->x, dy = static_cast<long long>(b->y) - a->y;
+  if (std::max(std::llabs(dx), std::llabs(dy)) <= 1 << 16 || !dc.surface) return true;
+  const double x0 = -margin, y0 = -margin, x1 = dc.surface->width + margin, y1 = dc.surface->height + margin;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-static_cast<double>(dx), static_cast<double>(dx), -static_cast<double>(dy), static_cast<double>(dy)};
+  const double q[4] = {a->x - x0, x1 - a->x, a->y - y0, y1 - a->y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const POINT na{static_cast<LONG>(std::lround(a->x + t0 * dx)), static_cast<LONG>(std::lround(a->y + t0 * dy))};
+  const POINT nb{static_cast<LONG>(std::lround(a->x + t1 * dx)), static_cast<LONG>(std::lround(a->y + t1 * dy))};
+  *a = na;
+  *b = nb;
+  return true;
+}
+
 void stroke(const DeviceContext& dc, POINT a, POINT b) {
   const Pen& pen = *dc.st.pen;
   if (pen.style == PS_NULL) return;
+  if (!clip_long_line(dc, pen.width + 1, &a, &b)) return;
   const std::uint32_t color = to_pixel(pen.color);
   const int rop = dc.st.rop2;
   if (pen.width > 1) {
@@ -200,7 +228,8 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   const double a = (box.right - box.left) / 2.0, bb = (box.bottom - box.top) / 2.0;
   const int w = pen.style == PS_NULL ? 0 : pen.width;
   const std::uint32_t line = to_pixel(pen.color);
-  for (int y = box.top; y < box.bottom; ++y) {
+  const int y_end = dc->surface ? std::min<int>(box.bottom, dc->surface->height) : box.top;
+  for (int y = std::max<int>(box.top, 0); y < y_end; ++y) {
     int o0, o1, i0, i1;
     ellipse_span(cx, cy, a, bb, y, &o0, &o1);
     if (o1 <= o0) continue;
@@ -220,6 +249,13 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
   if (!dc) return FALSE;
   if (old) *old = dc->st.pos;
   dc->st.pos = {x, y};
+  return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC h, POINT* pos) {
+  DeviceContext* dc = dc_from(h);
+  if (!dc || !pos) return FALSE;
+  *pos = dc->st.pos;
   return TRUE;
 }
 

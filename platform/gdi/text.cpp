@@ -24,9 +24,9 @@ std::string_view text_view(LPCSTR text, int length) {
   return length < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
 }
 
-int run_width(FontInstance& fi, std::u32string_view s) {
+int run_width(FontInstance& fi, std::u32string_view s, int extra) {
   int w = 0;
-  for (char32_t c : s) w += fi.advance(c);
+  for (char32_t c : s) w += fi.advance(c) + extra;
   return w;
 }
 
@@ -107,10 +107,11 @@ struct Line {
 
 struct Layout {
   FontInstance* fi;
-  int tab = 0;  // tab stop spacing in pixels, 0: tabs take no room
+  int extra = 0;  // SetTextCharacterExtra
+  int tab = 0;    // tab stop spacing in pixels, 0: tabs take no room
   int advance_at(const std::u32string& s, std::size_t i, int x) const {
     if (s[i] == U'\t' && tab > 0) return tab - (x % tab);
-    return fi->advance(s[i]);
+    return fi->advance(s[i]) + extra;
   }
   int width(const std::u32string& s, std::size_t from, std::size_t to) const {
     int x = 0;
@@ -176,6 +177,7 @@ void wrap(const Layout& lay, Line src, int max_width, bool break_words, std::vec
     } else {
       // No blank to break at inside the width: the first word is too long.
       std::size_t word_end = start;
+      while (word_end < s.size() && s[word_end] == U' ') ++word_end;
       while (word_end < s.size() && s[word_end] != U' ') ++word_end;
       if (break_words) word_end = std::max(fit_end, start + 1);
       end = word_end;
@@ -218,7 +220,7 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text
   const std::u32string s = decode_utf8(text_view(text, text ? static_cast<int>(length) : 0), &starts);
   std::vector<int> adv(s.size());
   int width = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) width += adv[i] = dx ? dx[starts[i]] : fi.advance(s[i]);
+  for (std::size_t i = 0; i < s.size(); ++i) width += adv[i] = dx ? dx[starts[i]] : fi.advance(s[i]) + dc->st.char_extra;
 
   const FontMetrics& m = fi.metrics();
   const UINT align = dc->st.text_align;
@@ -269,7 +271,7 @@ int DrawText(HDC h, LPCSTR text, int length, RECT* rect, UINT format) {
   const FontMetrics& m = fi.metrics();
   const std::u32string s = decode_utf8(text_view(text, length));
 
-  Layout lay{&fi};
+  Layout lay{&fi, dc->st.char_extra};
   if (format & DT_TABSTOP) {
     const int chars = static_cast<int>((format >> 8) & 0xFF);
     lay.tab = (chars ? chars : 8) * m.ave_char_width;
@@ -370,7 +372,7 @@ BOOL GetTextExtentPoint32(HDC h, LPCSTR text, int length, SIZE* size) {
   DeviceContext* dc = dc_from(h);
   if (!dc || !size) return FALSE;
   FontInstance& fi = font_instance(dc_font(*dc));
-  size->cx = run_width(fi, decode_utf8(text_view(text, length)));
+  size->cx = run_width(fi, decode_utf8(text_view(text, length)), dc->st.char_extra);
   size->cy = fi.metrics().height;
   return TRUE;
 }
@@ -385,7 +387,7 @@ BOOL GetTextExtentExPoint(HDC h, LPCSTR text, int length, int max_extent, INT* f
   int x = 0, fitted = 0;
   bool full = false;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    x += fi.advance(s[i]);
+    x += fi.advance(s[i]) + dc->st.char_extra;
     const std::size_t end = i + 1 < s.size() ? starts[i + 1] : bytes.size();
     if (dx)
       for (std::size_t b = starts[i]; b < end; ++b) dx[b] = x;
@@ -395,6 +397,19 @@ BOOL GetTextExtentExPoint(HDC h, LPCSTR text, int length, int max_extent, INT* f
   if (fit) *fit = fitted;
   if (size) *size = SIZE{x, fi.metrics().height};
   return TRUE;
+}
+
+int SetTextCharacterExtra(HDC h, int extra) {
+  DeviceContext* dc = dc_from(h);
+  if (!dc) return static_cast<int>(0x80000000);
+  const int old = dc->st.char_extra;
+  dc->st.char_extra = extra;
+  return old;
+}
+
+int GetTextCharacterExtra(HDC h) {
+  DeviceContext* dc = dc_from(h);
+  return dc ? dc->st.char_extra : static_cast<int>(0x80000000);
 }
 
 }  // namespace win

@@ -128,7 +128,7 @@ TEST(GdiBmp, EveryDepthRoundTripsPixelExactWhereTheDepthHoldsTheColours) {
       EXPECT_EQ(back.image->pixels.height, 5);
       EXPECT_EQ(rows_of(back.image->pixels), rows_of(src));
       if (c.bits <= 8) {
-        EXPECT_LE(back.image->palette.size(), std::size_t{1} << c.bits);
+        EXPECT_EQ(back.image->palette.size(), std::size_t{1} << c.bits);
       }
     }
   }
@@ -158,7 +158,8 @@ TEST(GdiBmp, GivenPaletteIsKeptAndForeignColoursTakeTheNearestEntry) {
   src.row(0)[2] = 0x101010;  // nearest black
   platform::ImageResult back = platform::load_bmp(platform::encode_bmp(src, 8, palette));
   ASSERT_TRUE(back) << back.error;
-  EXPECT_EQ(back.image->palette, palette);
+  ASSERT_EQ(back.image->palette.size(), 256u);  // written whole
+  EXPECT_EQ(std::vector<std::uint32_t>(back.image->palette.begin(), back.image->palette.begin() + 4), palette);
   EXPECT_EQ(back.image->pixels.pixels, (std::vector<std::uint32_t>{0xFF0000, 0x0000FF, 0x000000}));
 
   std::string error;

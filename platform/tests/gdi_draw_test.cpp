@@ -290,6 +290,15 @@ TEST(GdiShapes, LinesStopBeforeTheEndPointAndPensShapeThem) {
   SelectObject(w.dc, GetStockObject(BLACK_PEN));
   DeleteObject(wide);
 
+  // A line to a point far off the surface draws its visible part at once.
+  Canvas f(40, 20);
+  MoveToEx(f.dc, 0, 5, nullptr);
+  LineTo(f.dc, 2000000000, 5);
+  EXPECT_EQ(f.changed_in({0, 0, 40, 20}, kWhite), 40);
+  SelectObject(f.dc, GetStockObject(BLACK_BRUSH));
+  Ellipse(f.dc, -1000000000, -1000000000, 1000000000, 1000000000);
+  EXPECT_EQ(f.changed_in({0, 0, 40, 20}, kWhite), 40 * 20);
+
   // XOR drawing twice restores the picture.
   Canvas x(20, 20, 0x123456);
   SetROP2(x.dc, R2_XORPEN);

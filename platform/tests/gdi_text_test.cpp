@@ -294,6 +294,23 @@ TEST(GdiText, OpaqueBackgroundFillsTheCellTransparentLeavesIt) {
   }
 }
 
+TEST(GdiText, CharacterExtraSpacesLettersInEveryCall) {
+  Canvas plain(200, 30), spaced(200, 30);
+  Selected f1(plain.dc, make_font("MS Sans Serif", 19, FW_BOLD));
+  Selected f2(spaced.dc, make_font("MS Sans Serif", 19, FW_BOLD));
+  EXPECT_EQ(SetTextCharacterExtra(spaced.dc, 3), 0);
+  SIZE a, b;
+  GetTextExtentPoint32(plain.dc, "Telvana", -1, &a);
+  GetTextExtentPoint32(spaced.dc, "Telvana", -1, &b);
+  EXPECT_EQ(b.cx, a.cx + 7 * 3);
+  RECT r{0, 0, 0, 0};
+  DrawText(spaced.dc, "Telvana", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(r.right, b.cx);
+  TextOut(plain.dc, 0, 0, "Telvana", -1);
+  TextOut(spaced.dc, 0, 0, "Telvana", -1);
+  EXPECT_EQ(spaced.ink(kWhite).right - plain.ink(kWhite).right, 6 * 3);
+}
+
 // A sheet of what the programs draw, for a person to look at:
 // build/tests/gdi_sample_sheet.png.
 TEST(GdiText, SampleSheet) {

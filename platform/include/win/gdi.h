@@ -197,6 +197,7 @@ BOOL InvertRect(HDC dc, const RECT* rect);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
+BOOL GetCurrentPositionEx(HDC dc, POINT* pos);
 // Draws from the current position up to, not including, (x, y).
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
@@ -437,6 +438,8 @@ inline constexpr UINT DT_PREFIXONLY = 0x00200000;
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
+// dx, when given, holds one advance per byte of text, as in the ANSI call;
+// a character takes the advance of its first byte.
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
                 UINT length, const INT* dx);
 // Lines break at "\n" (and "\r\n") unless DT_SINGLELINE; DT_WORDBREAK also
@@ -449,7 +452,14 @@ BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, SIZE* size);
 // gets, for each byte, the width up to the end of its character.
 BOOL GetTextExtentExPoint(HDC dc, LPCSTR text, int length, int max_extent, INT* fit,
                           INT* dx, SIZE* size);
+inline BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int length, SIZE* size) {
+  return GetTextExtentPoint32(dc, text, length, size);
+}
 BOOL GetTextMetrics(HDC dc, TEXTMETRICA* metrics);
+// Pixels added after every character by all text calls of this DC
+// (letter-spaced captions). Returns the previous value.
+int SetTextCharacterExtra(HDC dc, int extra);
+int GetTextCharacterExtra(HDC dc);
 int GetTextFace(HDC dc, int size, LPSTR name);
 
 // ---------------------------------------------------------------------------
