@@ -2,14 +2,29 @@
 #include "artwork.h"
 
 #include "designs.h"
+#include "gdi/bmp.h"
 #include "logos.h"
 #include "manifest.h"
 #include "pictures.h"
+#include "text.h"
 
+#include <algorithm>
 #include <map>
+#include <span>
 #include <stdexcept>
 
 namespace artwork {
+
+namespace {
+
+Bytes bmp(const platform::Surface& s, int bits = 24, std::span<const std::uint32_t> palette = {}) {
+  std::string error;
+  Bytes b = platform::encode_bmp(s, bits, palette, &error);
+  if (b.empty()) throw std::runtime_error("bitmap not encoded: " + error);
+  return b;
+}
+
+}  // namespace
 
 std::vector<Picture> draw_all() {
   std::map<std::string, Bytes> made;
@@ -20,15 +35,15 @@ std::vector<Picture> draw_all() {
 
   for (std::size_t d = 0; d < 4; ++d) {
     DesignArt art = draw_design(kLooks[d]);
-    put(kDesigns[d].panel, encode_bmp24(art.panel));
-    for (int i = 0; i < 8; ++i) put(kDesigns[d].pieces[i], encode_bmp24(art.pieces[i]));
+    put(kDesigns[d].panel, bmp(art.panel));
+    for (int i = 0; i < 8; ++i) put(kDesigns[d].pieces[i], bmp(art.pieces[i]));
   }
   DesignArt def = draw_design(Look::Default);
-  put(kDefaultDesign.panel, encode_bmp24(def.panel));
-  for (int i = 0; i < 8; ++i) put(kDefaultDesign.pieces[i], encode_bmp24(def.pieces[i]));
+  put(kDefaultDesign.panel, bmp(def.panel));
+  for (int i = 0; i < 8; ++i) put(kDefaultDesign.pieces[i], bmp(def.pieces[i]));
 
   const Entry* pink = find_entry("Pink.bmp");
-  put(pink->name, encode_bmp8(make_surface(pink->width, pink->height, kMagenta)));
+  put(pink->name, bmp(make_surface(pink->width, pink->height, kMagenta), 8));
 
   for (const Entry& e : kManifest) {
     std::string name = e.name;
@@ -51,16 +66,24 @@ std::vector<Picture> draw_all() {
       if (!twin) throw std::runtime_error(name + " has no icon or cursor");
       put(name, encode_bmp32(draw_icon(twin->name, 32)));
     } else if (draw_picture(name, &s)) {
-      put(name, encode_bmp24(s));
+      put(name, bmp(s));
     } else {
       throw std::runtime_error(name + ": nothing draws it");
     }
   }
 
   {
-    platform::Surface strip = reduce_colours(draw_logo_strip(nullptr), 256, kGray);
-    Colour gray = kGray;
-    put("Logos.bmp", encode_bmp8(strip, &gray));
+    platform::Surface strip = draw_logo_strip([](platform::Surface& cell, const char* text, Colour ink, const Box& box) {
+      letter(cell, text, ink, box, Lettering{"Arial", 11, true, false});
+    });
+    // 256 colours: clGray and 25 for each logo, chosen within the logo so
+    // that its letters keep their own shades.
+    for (int k = 0; k < kLogoCount; ++k) reduce_colours(strip, k * kLogoWidth, 0, kLogoWidth, kLogoHeight, 25, kGray);
+    // The palette: clGray first, then the strip's colours as they appear.
+    std::vector<std::uint32_t> palette{kGray};
+    for (std::uint32_t p : strip.pixels)
+      if (std::find(palette.begin(), palette.end(), p) == palette.end()) palette.push_back(p);
+    put("Logos.bmp", bmp(strip, 8, palette));
   }
 
   std::vector<Picture> out;

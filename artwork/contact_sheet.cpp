@@ -11,11 +11,13 @@
 // the 320 x 240 scene twice enlarged, and its four corners and the
 // panel's left end six times enlarged, for a close look.
 #include "canvas.h"
-#include "files.h"
 #include "layout.h"
+#include "logos.h"
+#include "text.h"
 #include "manifest.h"
 
-#include <png.h>
+#include "gdi/bmp.h"
+#include "gdi/png.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,14 +31,12 @@ namespace {
 std::string g_bin;
 
 platform::Surface load(const std::string& name) {
-  Bytes bytes;
-  std::string error;
-  platform::Surface s;
-  if (!read_file(g_bin + "/" + name, &bytes, &error) || !decode_bmp(bytes, &s, nullptr, &error)) {
-    std::fprintf(stderr, "contact_sheet: %s: %s\n", name.c_str(), error.c_str());
+  platform::ImageResult r = platform::load_bmp_file(g_bin + "/" + name);
+  if (!r) {
+    std::fprintf(stderr, "contact_sheet: %s: %s\n", name.c_str(), r.error.c_str());
     return make_surface(8, 8, rgb(255, 255, 0));  // shows up loudly on the sheet
   }
-  return s;
+  return std::move(r.image->pixels);
 }
 
 bool exists(const std::string& name) {
@@ -45,33 +45,11 @@ bool exists(const std::string& name) {
   return f != nullptr;
 }
 
-bool write_png(const std::string& path, const platform::Surface& s) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, s.width, s.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(s.width) * 3);
-  for (int y = 0; y < s.height; ++y) {
-    for (int x = 0; x < s.width; ++x) {
-      Colour c = s.row(y)[x];
-      row[3 * x] = red(c);
-      row[3 * x + 1] = green(c);
-      row[3 * x + 2] = blue(c);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+bool save_png(const std::string& path, const platform::Surface& s) {
+  std::string error;
+  if (platform::write_png(path, s, &error)) return true;
+  std::fprintf(stderr, "contact_sheet: %s: %s\n", path.c_str(), error.c_str());
+  return false;
 }
 
 // A made-up television picture: evening sky, hills, a lake.
@@ -157,6 +135,8 @@ platform::Surface panel(const Design& d, bool mini) {
     blit(one, 0, 0, logos, 32 * 3, 0, 32, 16);
     blit_keyed(s, cx + 2 + 4, 4 + 3, one, kGray);
   }
+  letter(s, logo_station(3), rgb(255, 255, 0), Box{cx + 2 + 4 + 32 + 8, 6, cw - 62, 18},
+         Lettering{"MS Sans Serif", 11, true, false});
   raised_button(s, cx + cw - 18, 6, 16, 18, "");
   Canvas(s).fill(polygon({{cx + cw - 14.0, 13.0}, {cx + cw - 6.0, 13.0}, {cx + cw - 10.0, 17.0}}), rgb(0, 0, 0));
   raised_button(s, 273 + shift, 8, 48, 22, "GlyphTeletext.bmp");
@@ -216,7 +196,7 @@ platform::Surface zoom(const platform::Surface& src, int x, int y, int w, int h,
 void write_detail(const std::string& prefix, const Design& d, int allowance) {
   platform::Surface sc = scene(d, 320, 240, allowance);
   platform::Surface big = zoom(sc, 0, 0, sc.width, sc.height, 2);
-  if (!write_png(prefix + "-" + d.name + ".png", big)) std::fprintf(stderr, "cannot write detail\n");
+  if (!save_png(prefix + "-" + d.name + ".png", big)) std::fprintf(stderr, "cannot write detail\n");
   // Corners: 40 x 36 each at 6x, in a 2 x 2 grid, then the panel's left end.
   const int cw = 40, ch = 36, f = 6;
   int fw = 338, fh = 261, fl = (sc.width - fw) / 2;
@@ -226,7 +206,7 @@ void write_detail(const std::string& prefix, const Design& d, int allowance) {
   blit(grid, 0, ch * f + 8, zoom(sc, fl, fh - ch, cw, ch, f));
   blit(grid, cw * f + 8, ch * f + 8, zoom(sc, fl + fw - cw, fh - ch, cw, ch, f));
   blit(grid, 0, 2 * ch * f + 8, zoom(sc, 0, fh, 2 * cw + 1, 30, f));
-  if (!write_png(prefix + "-" + d.name + "-corners.png", grid)) std::fprintf(stderr, "cannot write detail\n");
+  if (!save_png(prefix + "-" + d.name + "-corners.png", grid)) std::fprintf(stderr, "cannot write detail\n");
 }
 
 }  // namespace
@@ -269,8 +249,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 4)
     for (const Design& d : designs) write_detail(argv[4], d, allowance);
-  if (!write_png(argv[2], sheet)) {
-    std::fprintf(stderr, "contact_sheet: cannot write %s\n", argv[2]);
+  if (!save_png(argv[2], sheet)) {
     return 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -107,84 +108,60 @@ RgbaImage make_rgba(int w, int h) {
   return img;
 }
 
-Bytes encode_bmp24(const platform::Surface& s) {
-  int stride = row_bytes(s.width, 24);
-  Bytes dib;
-  info_header(dib, s.width, s.height, 24, static_cast<std::uint32_t>(stride * s.height), 0);
-  for (int y = s.height - 1; y >= 0; --y) {
-    const std::uint32_t* row = s.row(y);
-    for (int x = 0; x < s.width; ++x) {
-      dib.push_back(blue(row[x]));
-      dib.push_back(green(row[x]));
-      dib.push_back(red(row[x]));
-    }
-    for (int pad = s.width * 3; pad < stride; ++pad) dib.push_back(0);
-  }
-  return with_file_header(dib, 40);
-}
-
-Bytes encode_bmp8(const platform::Surface& s, const Colour* first) {
-  std::map<Colour, int> index;
-  std::vector<Colour> palette;
-  auto enter = [&](Colour c) {
-    c &= 0xFFFFFF;
-    if (index.count(c)) return true;
-    if (palette.size() == 256) return false;
-    index[c] = static_cast<int>(palette.size());
-    palette.push_back(c);
-    return true;
+void reduce_colours(platform::Surface& s, int x0, int y0, int w, int h, int count, Colour reserved) {
+  std::map<Colour, long> freq;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (Colour c = s.row(y)[x] & 0xFFFFFF; c != reserved) ++freq[c];
+  if (static_cast<int>(freq.size()) <= count) return;
+  struct Item {
+    Colour c;
+    long n;
   };
-  if (first) enter(*first);
-  for (Colour c : s.pixels)
-    if (!enter(c)) return {};
-  int stride = row_bytes(s.width, 8);
-  Bytes dib;
-  info_header(dib, s.width, s.height, 8, static_cast<std::uint32_t>(stride * s.height),
-              static_cast<std::uint32_t>(palette.size()));
-  for (Colour c : palette) {
-    dib.push_back(blue(c));
-    dib.push_back(green(c));
-    dib.push_back(red(c));
-    dib.push_back(0);
-  }
-  for (int y = s.height - 1; y >= 0; --y) {
-    const std::uint32_t* row = s.row(y);
-    for (int x = 0; x < s.width; ++x) dib.push_back(static_cast<std::uint8_t>(index[row[x] & 0xFFFFFF]));
-    for (int pad = s.width; pad < stride; ++pad) dib.push_back(0);
-  }
-  return with_file_header(dib, static_cast<std::uint32_t>(40 + 4 * palette.size()));
-}
-
-platform::Surface reduce_colours(const platform::Surface& s, int count, Colour reserved) {
-  std::map<Colour, int> freq;
-  for (Colour c : s.pixels) ++freq[c & 0xFFFFFF];
-  if (static_cast<int>(freq.size()) <= count) return s;
-  std::vector<std::pair<int, Colour>> order;
-  for (auto [c, n] : freq)
-    if (c != reserved) order.push_back({-n, c});
-  std::sort(order.begin(), order.end());
-  std::vector<Colour> keep;
-  for (std::size_t i = 0; i < order.size() && static_cast<int>(keep.size()) < count - 1; ++i)
-    keep.push_back(order[i].second);
-  std::map<Colour, Colour> nearest;
-  platform::Surface out = s;
-  for (Colour& p : out.pixels) {
-    p &= 0xFFFFFF;
-    if (p == reserved) continue;
-    auto it = nearest.find(p);
-    if (it == nearest.end()) {
-      Colour best = keep[0];
-      long best_d = -1;
-      for (Colour k : keep) {
-        long dr = red(p) - red(k), dg = green(p) - green(k), db = blue(p) - blue(k);
-        long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (best_d < 0 || d < best_d) best = k, best_d = d;
+  using Box = std::vector<Item>;
+  std::vector<Box> boxes(1);
+  for (auto [c, n] : freq) boxes[0].push_back({c, n});
+  auto channel = [](Colour c, int k) { return k == 0 ? red(c) : k == 1 ? green(c) : blue(c); };
+  while (static_cast<int>(boxes.size()) < count) {
+    // Split the box with the widest spread (ties: the first), along that
+    // channel, at the weighted median.
+    int best = -1, best_k = 0, best_spread = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i].size() < 2) continue;
+      for (int k = 0; k < 3; ++k) {
+        int lo = 255, hi = 0;
+        for (const Item& it : boxes[i]) lo = std::min(lo, channel(it.c, k)), hi = std::max(hi, channel(it.c, k));
+        if (hi - lo > best_spread) best = static_cast<int>(i), best_k = k, best_spread = hi - lo;
       }
-      it = nearest.emplace(p, best).first;
     }
-    p = it->second;
+    if (best < 0) break;
+    Box& b = boxes[best];
+    std::stable_sort(b.begin(), b.end(),
+                     [&](const Item& a, const Item& c) { return channel(a.c, best_k) < channel(c.c, best_k); });
+    long total = 0, acc = 0;
+    for (const Item& it : b) total += it.n;
+    std::size_t cut = 1;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+      acc += b[i].n;
+      cut = i + 1;
+      if (2 * acc >= total) break;
+    }
+    Box right(b.begin() + static_cast<std::ptrdiff_t>(cut), b.end());
+    b.resize(cut);
+    boxes.push_back(std::move(right));
   }
-  return out;
+  std::map<Colour, Colour> to;
+  for (const Box& b : boxes) {
+    double r = 0, g = 0, bl = 0, n = 0;
+    for (const Item& it : b) r += red(it.c) * it.n, g += green(it.c) * it.n, bl += blue(it.c) * it.n, n += it.n;
+    Colour mean = rgb(static_cast<int>(std::lround(r / n)), static_cast<int>(std::lround(g / n)),
+                      static_cast<int>(std::lround(bl / n)));
+    if (mean == reserved) mean ^= 0x010000;
+    for (const Item& it : b) to[it.c] = mean;
+  }
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (Colour c = s.row(y)[x] & 0xFFFFFF; c != reserved) s.row(y)[x] = to[c];
 }
 
 Bytes encode_bmp32(const RgbaImage& img) {
@@ -210,73 +187,6 @@ Bytes encode_cursor(const RgbaImage& img, int hot_x, int hot_y) {
   return icon_file({&img}, true, hot_x, hot_y);
 }
 
-bool decode_bmp(const Bytes& b, platform::Surface* out, Alpha* alpha, std::string* error) {
-  auto u16 = [&](std::size_t o) { return static_cast<unsigned>(b[o] | (b[o + 1] << 8)); };
-  auto u32 = [&](std::size_t o) {
-    return static_cast<std::uint32_t>(b[o]) | (static_cast<std::uint32_t>(b[o + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(b[o + 3]) << 24);
-  };
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
-    *error = "not a bitmap file";
-    return false;
-  }
-  std::uint32_t offset = u32(10), header = u32(14);
-  std::int32_t width = static_cast<std::int32_t>(u32(18)), height = static_cast<std::int32_t>(u32(22));
-  unsigned bits = u16(28);
-  std::uint32_t compression = u32(30), colours = u32(46);
-  if (header < 40 || compression != 0 || (bits != 8 && bits != 24 && bits != 32)) {
-    *error = "unsupported bitmap kind";
-    return false;
-  }
-  bool top_down = height < 0;
-  long long h = top_down ? -static_cast<long long>(height) : height;
-  if (width <= 0 || h <= 0 || width > 16384 || h > 16384) {
-    *error = "bad bitmap size";
-    return false;
-  }
-  std::size_t stride = static_cast<std::size_t>(row_bytes(width, static_cast<int>(bits)));
-  std::vector<Colour> palette;
-  if (bits == 8) {
-    if (colours == 0) colours = 256;
-    if (colours > 256 || 14 + static_cast<std::size_t>(header) + 4 * colours > b.size()) {
-      *error = "bad palette";
-      return false;
-    }
-    for (std::uint32_t i = 0; i < colours; ++i) {
-      std::size_t o = 14 + header + 4 * i;
-      palette.push_back(rgb(b[o + 2], b[o + 1], b[o]));
-    }
-  }
-  if (offset > b.size() || stride * static_cast<std::size_t>(h) > b.size() - offset) {
-    *error = "bitmap data truncated";
-    return false;
-  }
-  *out = make_surface(width, static_cast<int>(h), 0);
-  if (alpha) {
-    alpha->width = width;
-    alpha->a.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(h), 255);
-  }
-  for (long long y = 0; y < h; ++y) {
-    const std::uint8_t* row = b.data() + offset + stride * static_cast<std::size_t>(top_down ? y : h - 1 - y);
-    for (int x = 0; x < width; ++x) {
-      Colour c;
-      if (bits == 8) {
-        if (row[x] >= palette.size()) {
-          *error = "pixel outside the palette";
-          return false;
-        }
-        c = palette[row[x]];
-      } else {
-        const std::uint8_t* p = row + x * (bits / 8);
-        c = rgb(p[2], p[1], p[0]);
-        if (bits == 32 && alpha) alpha->a[static_cast<std::size_t>(y) * width + x] = p[3];
-      }
-      out->row(static_cast<int>(y))[x] = c;
-    }
-  }
-  return true;
-}
-
 bool read_file(const std::string& path, Bytes* bytes, std::string* error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -294,14 +204,19 @@ bool read_file(const std::string& path, Bytes* bytes, std::string* error) {
 }
 
 bool write_file(const std::string& path, const Bytes& bytes, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::string temp = path + ".part";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    *error = "cannot create " + path + ": " + std::strerror(errno);
+    *error = "cannot create " + temp + ": " + std::strerror(errno);
     return false;
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fclose(f) == 0) && ok;
-  if (!ok) *error = "cannot write " + path + ": " + std::strerror(errno);
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
+    std::remove(temp.c_str());
+  }
   return ok;
 }
 

@@ -19,23 +19,23 @@ enum class Emblem { One, Ball, Film, Globe, Blocks, Note, Arch, Cloud, Ring, Ray
 
 struct StationLogo {
   const char* station;  // as the tuner names it
-  const char* label;    // the lettering on the logo
+  const char* label;    // the station's mark beside the emblem
   Colour badge;         // background of the badge
   Colour ink;           // emblem and lettering
   Emblem emblem;
 };
 
 constexpr StationLogo kStations[kLogoCount] = {
-    {"Telvana One", "ONE", rgb(0x2B, 0x6C, 0xD4), rgb(0xF2, 0xB6, 0x32), Emblem::One},
-    {"Nova Sport", "SPORT", rgb(0x1E, 0x9E, 0x4A), rgb(0xFF, 0xFF, 0xFF), Emblem::Ball},
-    {"Kino Aurora", "KINO", rgb(0xC2, 0x37, 0x5B), rgb(0xF6, 0xC0, 0x6D), Emblem::Film},
-    {"Meridian News", "NEWS", rgb(0xB3, 0x26, 0x1E), rgb(0xFF, 0xFF, 0xFF), Emblem::Globe},
-    {"Pixel Kids", "KIDS", rgb(0xF2, 0x8C, 0x28), rgb(0x5B, 0x1F, 0xA4), Emblem::Blocks},
-    {"Vega Music", "VEGA", rgb(0x8E, 0x2D, 0xE2), rgb(0x7F, 0xF6, 0xF0), Emblem::Note},
-    {"Atlas Docs", "DOCS", rgb(0x3E, 0x7C, 0x59), rgb(0xF1, 0xE2, 0xAE), Emblem::Arch},
-    {"Cirrus Weather", "METEO", rgb(0x2F, 0x9B, 0xDB), rgb(0xFF, 0xFF, 0xFF), Emblem::Cloud},
-    {"Orbit Travel", "TRAVEL", rgb(0x0E, 0x7C, 0x86), rgb(0xF4, 0xD3, 0x5E), Emblem::Ring},
-    {"Lumen Arts", "ARTS", rgb(0x6D, 0x4C, 0x9F), rgb(0xF9, 0xE8, 0xB6), Emblem::Rays},
+    {"Telvana One", "TV", rgb(0x2B, 0x6C, 0xD4), rgb(0xF2, 0xB6, 0x32), Emblem::One},
+    {"Nova Sport", "NS", rgb(0x1E, 0x9E, 0x4A), rgb(0xFF, 0xFF, 0xFF), Emblem::Ball},
+    {"Kino Aurora", "KA", rgb(0xC2, 0x37, 0x5B), rgb(0xF6, 0xC0, 0x6D), Emblem::Film},
+    {"Meridian News", "MN", rgb(0xB3, 0x26, 0x1E), rgb(0xFF, 0xFF, 0xFF), Emblem::Globe},
+    {"Pixel Kids", "PK", rgb(0xF2, 0x8C, 0x28), rgb(0x5B, 0x1F, 0xA4), Emblem::Blocks},
+    {"Vega Music", "VM", rgb(0x8E, 0x2D, 0xE2), rgb(0x7F, 0xF6, 0xF0), Emblem::Note},
+    {"Atlas Docs", "AD", rgb(0x3E, 0x7C, 0x59), rgb(0xF1, 0xE2, 0xAE), Emblem::Arch},
+    {"Cirrus Weather", "CW", rgb(0x2F, 0x9B, 0xDB), rgb(0xFF, 0xFF, 0xFF), Emblem::Cloud},
+    {"Orbit Travel", "OT", rgb(0x0E, 0x7C, 0x86), rgb(0xF4, 0xD3, 0x5E), Emblem::Ring},
+    {"Lumen Arts", "LA", rgb(0x6D, 0x4C, 0x9F), rgb(0xF9, 0xE8, 0xB6), Emblem::Rays},
 };
 
 constexpr double kPi = std::numbers::pi;
@@ -132,10 +132,16 @@ platform::Surface draw_logo_strip(const LabelWriter& write_label) {
     RgbaImage cell = make_rgba(kLogoWidth, kLogoHeight);
     Canvas cv(cell.rgb, &cell.alpha);
     Sdf badge = round_rect(1, 1, kLogoWidth - 1, kLogoHeight - 1, 3);
-    cv.fill(badge, [&](double, double y) { return mix(add(s.badge, 40), scale(s.badge, 0.8), (y - 1) / 14); });
+    // A flat badge with a lighter upper half: few colours, so the 256-colour
+    // strip keeps the letters' edges smooth.
+    cv.fill(badge, [&](double, double y) { return y < 7 ? add(s.badge, 22) : s.badge; });
     cv.fill(outline(round_rect(1.5, 1.5, kLogoWidth - 1.5, kLogoHeight - 1.5, 2.5), 1.0), scale(s.badge, 0.55));
     emblem(cv, s.emblem, 2, 2, s.ink, s.badge);
-    if (write_label) write_label(cell.rgb, s.label, s.ink, 14, 1, kLogoWidth - 15, kLogoHeight - 2);
+    if (write_label) {
+      // A shadow one pixel down and right keeps the letters clear of the badge.
+      write_label(cell.rgb, s.label, scale(s.badge, 0.5), Box{15, 3, kLogoWidth - 17, kLogoHeight - 4});
+      write_label(cell.rgb, s.label, s.ink, Box{14, 2, kLogoWidth - 17, kLogoHeight - 4});
+    }
     for (int y = 0; y < kLogoHeight; ++y)
       for (int x = 0; x < kLogoWidth; ++x) {
         double a = cell.alpha.a[static_cast<std::size_t>(y) * kLogoWidth + x] / 255.0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "layout.h"
 
 #include <functional>
 
@@ -11,10 +12,9 @@ inline constexpr int kLogoCount = 10;
 inline constexpr int kLogoWidth = 32;
 inline constexpr int kLogoHeight = 16;
 
-// Writes `text` in `ink` into the box (x, y, w, h) of an opaque cell,
-// centred; supplied by whoever can render text.
-using LabelWriter =
-    std::function<void(platform::Surface& cell, const char* text, Colour ink, int x, int y, int w, int h)>;
+// Writes `text` in `ink` centred in `box` of a logo's cell, over what is
+// there; supplied by whoever renders text.
+using LabelWriter = std::function<void(platform::Surface& cell, const char* text, Colour ink, const Box& box)>;
 
 // The strip, 320 x 16, in 24 bits; gray (clGray) where nothing is painted
 // and no painted pixel is that gray. Without a label writer the logos carry

@@ -62,15 +62,16 @@ TEST(Pictures, IconsAndCursorsHaveSoftAlphaWithAMatchingMaskAndABitmapTwin) {
       for (std::size_t i = 0; i < im.alpha.size(); ++i)
         ASSERT_EQ(im.mask[i], im.alpha[i] < 128 ? 1 : 0) << "pixel " << i;
     std::string stem = std::string(e.name).substr(0, std::string(e.name).size() - 4);
+    // The twin: same pixels; its fourth byte per pixel holds the alpha.
     Bytes twin = file_bytes(stem + ".bmp");
-    platform::Surface s;
-    Alpha a;
-    std::string error;
-    ASSERT_TRUE(decode_bmp(twin, &s, &a, &error)) << error;
+    const platform::Surface& s = bitmap(stem + ".bmp");
     ASSERT_EQ(s.width, images[0].size);
+    std::size_t data = twin[10] | (twin[11] << 8) | (twin[12] << 16);
+    ASSERT_EQ(twin.size(), data + images[0].rgb.size() * 4);
     for (std::size_t i = 0; i < images[0].rgb.size(); ++i) {
-      ASSERT_EQ(a.a[i], images[0].alpha[i]);
-      if (a.a[i]) {
+      std::size_t x = i % s.width, y = i / s.width;
+      ASSERT_EQ(twin[data + ((s.height - 1 - y) * s.width + x) * 4 + 3], images[0].alpha[i]);
+      if (images[0].alpha[i]) {
         ASSERT_EQ(s.pixels[i] & 0xFFFFFF, images[0].rgb[i]);
       }
     }

@@ -1,7 +1,9 @@
-// Test helper: the pictures the build wrote into bin/, read once.
+// Test helper: the pictures the build wrote into bin/, read once with the
+// platform's bitmap reader.
 #pragma once
 
 #include "files.h"
+#include "gdi/bmp.h"
 #include "manifest.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +27,10 @@ inline const platform::Surface& bitmap(const std::string& name) {
   static std::map<std::string, platform::Surface> cache;
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
-  platform::Surface s;
-  std::string error;
-  EXPECT_TRUE(decode_bmp(file_bytes(name), &s, nullptr, &error)) << name << ": " << error;
-  return cache[name] = std::move(s);
+  Bytes bytes = file_bytes(name);
+  platform::ImageResult r = platform::load_bmp(bytes);
+  EXPECT_TRUE(r) << name << ": " << r.error;
+  return cache[name] = r ? std::move(r.image->pixels) : platform::Surface{};
 }
 
 inline Colour pixel(const platform::Surface& s, int x, int y) { return s.row(y)[x] & 0xFFFFFF; }
