@@ -97,6 +97,7 @@ std::int64_t next_timer_due() {
 // -- Retrieval ------------------------------------------------------------------------
 static bool take_queued(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   auto& q = S().queue;
+  bool filtered = false;
   for (std::size_t i = 0; i < q.size();) {
     QueueEntry& e = q[i];
     if (e.kind != QueueEntry::Kind::Posted && !e.converted) {
@@ -104,6 +105,7 @@ static bool take_queued(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
       QueueEntry taken = std::move(e);
       q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
       if (offer_to_filters(taken)) {
+        filtered = true;
         i = 0;  // the filter may have changed the queue
         continue;
       }
@@ -127,6 +129,13 @@ static bool take_queued(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
       return true;
     }
     ++i;
+  }
+  if (filtered && in_range(WM_NULL, lo, hi)) {
+    // The modal loop that took the input gets a WM_NULL to look at its state.
+    MSG m;
+    stamp(m);
+    *out = m;
+    return true;
   }
   return false;
 }
