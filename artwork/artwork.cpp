@@ -58,13 +58,22 @@ std::vector<Picture> draw_all() {
         if (name == h.name) hs = &h;
       if (!hs) throw std::runtime_error(name + " has no hot spot");
       put(name, encode_cursor(draw_icon(name, 32), hs->x, hs->y));
-    } else if (e.bits == 32) {
-      // The bitmap twin of an icon or cursor of the same stem.
-      std::string stem = name.substr(0, name.size() - 4);
+    } else if (e.bits == 32 || e.bits == 1) {
+      // The bitmap twin, or its mask, of the icon or cursor of the same stem.
+      std::string stem = name.substr(0, name.size() - (e.bits == 1 ? 8 : 4));
       const Entry* twin = find_entry(stem + ".ico");
       if (!twin) twin = find_entry(stem + ".cur");
       if (!twin) throw std::runtime_error(name + " has no icon or cursor");
-      put(name, encode_bmp32(draw_icon(twin->name, 32)));
+      RgbaImage img = draw_icon(twin->name, 32);
+      if (e.bits == 32) {
+        put(name, encode_bmp32(img));
+      } else {
+        platform::Surface mask = make_surface(32, 32, 0);
+        for (std::size_t i = 0; i < mask.pixels.size(); ++i)
+          mask.pixels[i] = img.alpha.a[i] < 128 ? 0xFFFFFF : 0x000000;
+        const std::uint32_t black_white[] = {0x000000, 0xFFFFFF};
+        put(name, bmp(mask, 1, black_white));
+      }
     } else if (draw_picture(name, &s)) {
       put(name, bmp(s));
     } else {

@@ -24,7 +24,7 @@ struct Entry {
   const char* name;
   int width;
   int height;
-  int bits;  // 8 (palettised), 24, or 32 (with alpha)
+  int bits;  // 1 (black and white), 8 (palettised), 24, or 32 (with alpha)
   Kind kind;
   // 0x00RRGGBB of the pixels that are drawn as "not painted" (a glyph's or
   // transparent picture's key, always also its bottom-left pixel), or kNone.
@@ -132,7 +132,10 @@ inline constexpr Entry kManifest[] = {
     {"AboutPicture.bmp", 49, 33, 24, Kind::Bmp, kNone, "panel about box: small picture"},
     {"ListoraIcon.bmp", 32, 32, 24, Kind::Bmp, 0xFFFF00, "station list editor about box: icon picture"},
     {"ListoraPicture.bmp", 49, 33, 24, Kind::Bmp, kNone, "station list editor about box: small picture"},
-    // Icons and cursors, each also as a 32-bit bitmap of its 32 x 32 image.
+    // Icons and cursors. Each is also written as two bitmaps of its 32 x 32
+    // image that the platform's LoadImage reads: the picture (32 bits, the
+    // fourth byte holding alpha) and its AND mask (1 bit: white where the
+    // picture is transparent), the pair CreateIconIndirect takes.
     {"Marvex.ico",      32, 32, 32, Kind::Icon, kNone, "panel program and tray icon"},
     {"MarvexTray1.ico", 32, 32, 32, Kind::Icon, kNone, "tray icon animation frame 1"},
     {"MarvexTray2.ico", 32, 32, 32, Kind::Icon, kNone, "tray icon animation frame 2"},
@@ -147,6 +150,13 @@ inline constexpr Entry kManifest[] = {
     {"APPLICATIONICON.bmp", 32, 32, 32, Kind::Bmp, kNone, "APPLICATIONICON.ico as a bitmap with alpha"},
     {"CAMERA.bmp",      32, 32, 32, Kind::Bmp, kNone, "CAMERA.cur as a bitmap with alpha"},
     {"TRANSPARENT.bmp", 32, 32, 32, Kind::Bmp, kNone, "TRANSPARENT.cur as a bitmap with alpha"},
+    {"MarvexMask.bmp",  32, 32,  1, Kind::Bmp, kNone, "AND mask of Marvex.bmp"},
+    {"MarvexTray1Mask.bmp", 32, 32, 1, Kind::Bmp, kNone, "AND mask of MarvexTray1.bmp"},
+    {"MarvexTray2Mask.bmp", 32, 32, 1, Kind::Bmp, kNone, "AND mask of MarvexTray2.bmp"},
+    {"MarvexTray3Mask.bmp", 32, 32, 1, Kind::Bmp, kNone, "AND mask of MarvexTray3.bmp"},
+    {"APPLICATIONICONMask.bmp", 32, 32, 1, Kind::Bmp, kNone, "AND mask of APPLICATIONICON.bmp"},
+    {"CAMERAMask.bmp",  32, 32,  1, Kind::Bmp, kNone, "AND mask of CAMERA.bmp"},
+    {"TRANSPARENTMask.bmp", 32, 32, 1, Kind::Bmp, kNone, "AND mask of TRANSPARENT.bmp"},
     // clang-format on
 };
 

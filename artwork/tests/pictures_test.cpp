@@ -52,7 +52,7 @@ std::vector<IconPixels> icon_images(const Bytes& b) {
   return out;
 }
 
-TEST(Pictures, IconsAndCursorsHaveSoftAlphaWithAMatchingMaskAndABitmapTwin) {
+TEST(Pictures, IconsAndCursorsHaveSoftAlphaWithAMatchingMaskAndBitmapTwins) {
   for (const Entry& e : kManifest) {
     if (e.kind == Kind::Bmp) continue;
     SCOPED_TRACE(e.name);
@@ -62,6 +62,11 @@ TEST(Pictures, IconsAndCursorsHaveSoftAlphaWithAMatchingMaskAndABitmapTwin) {
       for (std::size_t i = 0; i < im.alpha.size(); ++i)
         ASSERT_EQ(im.mask[i], im.alpha[i] < 128 ? 1 : 0) << "pixel " << i;
     std::string stem = std::string(e.name).substr(0, std::string(e.name).size() - 4);
+    // The mask: white exactly where the icon's own mask is set.
+    const platform::Surface& mask = bitmap(stem + "Mask.bmp");
+    ASSERT_EQ(mask.pixels.size(), images[0].mask.size());
+    for (std::size_t i = 0; i < mask.pixels.size(); ++i)
+      ASSERT_EQ(mask.pixels[i] & 0xFFFFFF, images[0].mask[i] ? 0xFFFFFFu : 0u) << "pixel " << i;
     // The twin: same pixels; its fourth byte per pixel holds the alpha.
     Bytes twin = file_bytes(stem + ".bmp");
     const platform::Surface& s = bitmap(stem + ".bmp");
