@@ -15,8 +15,10 @@
 #include <win/system.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -44,10 +46,10 @@ std::uint32_t mono_of(std::uint32_t p) {
   return l >= 128 ? 0xFFFFFFu : 0u;
 }
 
+// Bytes of masks and colours after the header. Deeper DIBs may carry an
+// optional table of biClrUsed colours too.
 std::size_t colour_table_bytes(const BITMAPINFOHEADER& h) {
-  if (h.biSize == 12) return 0;  // core headers are not taken here
-  std::size_t n = 0;
-  if (h.biBitCount <= 8) n = (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) * 4u;
+  std::size_t n = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) * 4u : h.biClrUsed * 4u;
   if (h.biCompression == BI_BITFIELDS && h.biSize == 40) n += 12;
   return n;
 }
@@ -61,7 +63,9 @@ ImageResult decode_caller_dib(const BITMAPINFO* info, LPCVOID bits, UINT rows, U
   if (h.biSize < 40 || h.biSize > 124) return ImageResult::fail("unsupported bitmap header");
   if (h.biBitCount == 0 || h.biBitCount > 32 || h.biWidth <= 0 || rows == 0)
     return ImageResult::fail("bad bitmap header");
-  const std::size_t table = h.biBitCount <= 8 && h.biClrUsed > 256 ? 0 : colour_table_bytes(h);
+  // A count beyond what any depth uses is refused before its table is read.
+  if (h.biClrUsed > 256) return ImageResult::fail("colour table of " + std::to_string(h.biClrUsed) + " entries");
+  const std::size_t table = colour_table_bytes(h);
   const std::uint64_t stride = (static_cast<std::uint64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
   std::uint64_t data = stride * rows;
   if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) data = h.biSizeImage;
@@ -269,11 +273,11 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) 
   const std::string path = map_path(name);
   ImageResult r = load_bmp_file(path);
   if (!r) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    if (::access(path.c_str(), F_OK) != 0) {
       set_error(ImageLoadError::not_found, r.error, ERROR_FILE_NOT_FOUND);
+    } else if (::access(path.c_str(), R_OK) != 0 || std::filesystem::is_directory(path)) {
+      set_error(ImageLoadError::unreadable, r.error, ERROR_ACCESS_DENIED);
     } else {
-      std::fclose(f);
       set_error(ImageLoadError::invalid, r.error, ERROR_INVALID_PARAMETER);
     }
     return nullptr;

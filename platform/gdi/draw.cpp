@@ -122,16 +122,49 @@ void fill_frame(const DeviceContext& dc, const RECT& r, int t, std::uint32_t pix
   fill_device(dc, RECT{r.right - t, r.top + t, r.right, r.bottom - t}, pixel, rop);
 }
 
-// The pixels of row y (centre y + 0.5) inside the ellipse with centre
-// (cx, cy) and half-axes (a, b): [x0, x1), empty when x0 >= x1.
-void ellipse_span(double cx, double cy, double a, double b, int y, int* x0, int* x1) {
+// The pixels of row y (centre y + 0.5) inside the box l..r, t..b with
+// corners rounded by quarter ellipses of half-axes rx, ry: [x0, x1), empty
+// when x0 >= x1. An ellipse is the case rx = half the width, ry = half the
+// height.
+void rounded_span(double l, double t, double r, double b, double rx, double ry, int y, int* x0, int* x1) {
   *x0 = *x1 = 0;
-  if (a <= 0 || b <= 0) return;
-  const double dy = (y + 0.5 - cy) / b;
-  if (dy * dy > 1.0) return;
-  const double dx = a * std::sqrt(1.0 - dy * dy);
-  *x0 = static_cast<int>(std::ceil(cx - dx - 0.5));
-  *x1 = static_cast<int>(std::floor(cx + dx - 0.5)) + 1;
+  const double yc = y + 0.5;
+  if (r <= l || b <= t || yc < t || yc > b) return;
+  double inset = 0;
+  if (rx > 0 && ry > 0) {
+    double dy = 0;
+    if (yc < t + ry) dy = (t + ry - yc) / ry;
+    else if (yc > b - ry) dy = (yc - (b - ry)) / ry;
+    if (dy > 1) return;
+    inset = rx * (1 - std::sqrt(1 - dy * dy));
+  }
+  *x0 = static_cast<int>(std::ceil(l + inset - 0.5));
+  *x1 = static_cast<int>(std::floor(r - inset - 0.5)) + 1;
+}
+
+// Fills and outlines a rounded box row by row: the outline is what lies
+// inside the box but outside the same box shrunk by the pen width.
+void rounded_shape(const DeviceContext& dc, const RECT& box, double rx, double ry) {
+  const Pen& pen = *dc.st.pen;
+  const int rop = dc.st.rop2;
+  std::uint32_t fill = 0;
+  const bool has_fill = brush_pixel(dc, &fill);
+  const int w = pen.style == PS_NULL ? 0 : pen.width;
+  const std::uint32_t line = to_pixel(pen.color);
+  const double l = box.left, t = box.top, r = box.right, b = box.bottom;
+  const int y_end = dc.surface ? std::min<int>(box.bottom, dc.surface->height) : box.top;
+  for (int y = std::max<int>(box.top, 0); y < y_end; ++y) {
+    int o0, o1, i0, i1;
+    rounded_span(l, t, r, b, rx, ry, y, &o0, &o1);
+    if (o1 <= o0) continue;
+    rounded_span(l + w, t + w, r - w, b - w, std::max(0.0, rx - w), std::max(0.0, ry - w), y, &i0, &i1);
+    if (i1 <= i0) i0 = i1 = (o0 + o1) / 2;
+    if (has_fill && i1 > i0) fill_device(dc, RECT{i0, y, i1, y + 1}, fill, rop);
+    if (w > 0) {
+      fill_device(dc, RECT{o0, y, i0, y + 1}, line, rop);
+      fill_device(dc, RECT{i1, y, o1, y + 1}, line, rop);
+    }
+  }
 }
 
 // Scanline fill with the alternate (even-odd) rule, pixel centres inside.
@@ -219,28 +252,17 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
 BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   DeviceContext* dc = dc_from(h);
   if (!dc) return FALSE;
-  RECT box = to_device(*dc, normal(l, t, r, b));
-  const Pen& pen = *dc->st.pen;
-  const int rop = dc->st.rop2;
-  std::uint32_t fill = 0;
-  const bool has_fill = brush_pixel(*dc, &fill);
-  const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-  const double a = (box.right - box.left) / 2.0, bb = (box.bottom - box.top) / 2.0;
-  const int w = pen.style == PS_NULL ? 0 : pen.width;
-  const std::uint32_t line = to_pixel(pen.color);
-  const int y_end = dc->surface ? std::min<int>(box.bottom, dc->surface->height) : box.top;
-  for (int y = std::max<int>(box.top, 0); y < y_end; ++y) {
-    int o0, o1, i0, i1;
-    ellipse_span(cx, cy, a, bb, y, &o0, &o1);
-    if (o1 <= o0) continue;
-    ellipse_span(cx, cy, a - w, bb - w, y, &i0, &i1);
-    if (i1 <= i0) i0 = i1 = (o0 + o1) / 2;
-    if (has_fill && i1 > i0) fill_device(*dc, RECT{i0, y, i1, y + 1}, fill, rop);
-    if (w > 0) {
-      fill_device(*dc, RECT{o0, y, i0, y + 1}, line, rop);
-      fill_device(*dc, RECT{i1, y, o1, y + 1}, line, rop);
-    }
-  }
+  const RECT box = to_device(*dc, normal(l, t, r, b));
+  rounded_shape(*dc, box, (box.right - box.left) / 2.0, (box.bottom - box.top) / 2.0);
+  return TRUE;
+}
+
+BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
+  DeviceContext* dc = dc_from(h);
+  if (!dc) return FALSE;
+  const RECT box = to_device(*dc, normal(l, t, r, b));
+  const double w = box.right - box.left, ht = box.bottom - box.top;
+  rounded_shape(*dc, box, std::min<double>(std::abs(ew), w) / 2.0, std::min<double>(std::abs(eh), ht) / 2.0);
   return TRUE;
 }
 

@@ -401,6 +401,10 @@ TEST(GdiBmp, LoadImageMapsWindowsPathsAndSaysWhyItFailed) {
   EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::invalid);
   EXPECT_NE(std::string(platform::last_image_error()).find("bad.bmp"), std::string::npos);
 
+  std::filesystem::create_directories(dir / "folder.bmp");
+  EXPECT_EQ(LoadImage(nullptr, (base + "/folder.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::unreadable);
+
   EXPECT_EQ(LoadImage(nullptr, win_path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::unsupported);
 }

@@ -325,6 +325,20 @@ TEST(GdiShapes, EllipseAndPolygonFillInsideTheirOutline) {
   for (int y = 0; y < 30; ++y)  // left-right symmetric
     for (int x = 0; x < 20; ++x) ASSERT_EQ(cv.at(x, y), cv.at(39 - x, y)) << x << "," << y;
 
+  // Rounded corners leave the corner pixels; square corners match Rectangle.
+  Canvas rr(40, 30), sq(40, 30), rect(40, 30);
+  for (Canvas* c : {&rr, &sq, &rect}) SelectObject(c->dc, GetStockObject(GRAY_BRUSH));
+  RoundRect(rr.dc, 2, 2, 38, 28, 12, 10);
+  RoundRect(sq.dc, 2, 2, 38, 28, 0, 0);
+  Rectangle(rect.dc, 2, 2, 38, 28);
+  EXPECT_EQ(sq.surface.pixels, rect.surface.pixels);
+  EXPECT_EQ(rr.at(2, 2), kWhite);
+  EXPECT_EQ(rr.at(37, 27), kWhite);
+  EXPECT_EQ(rr.at(2, 15), 0u);   // straight left side, outline
+  EXPECT_EQ(rr.at(20, 2), 0u);   // straight top side
+  EXPECT_EQ(rr.at(20, 15), 0x808080u);
+  EXPECT_EQ(rr.ink(kWhite).right, 38);
+
   Canvas tri(30, 30);
   HPEN none = reinterpret_cast<HPEN>(GetStockObject(NULL_PEN));
   SelectObject(tri.dc, none);

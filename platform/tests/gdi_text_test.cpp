@@ -411,6 +411,7 @@ TEST(GdiText, SampleSheet) {
   SelectObject(dc, GetStockObject(WHITE_BRUSH));
   Ellipse(dc, 340, 190, 400, 240);
   Rectangle(dc, 410, 190, 470, 240);
+  RoundRect(dc, 476, 190, 512, 240, 12, 12);
   SelectObject(dc, dots);
   MoveToEx(dc, 340, 250, nullptr);
   LineTo(dc, 500, 250);

@@ -196,6 +196,8 @@ BOOL InvertRect(HDC dc, const RECT* rect);
 // Outline with the pen, interior with the brush; right and bottom excluded.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Corners rounded by quarter ellipses of width x height.
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL GetCurrentPositionEx(HDC dc, POINT* pos);
 // Draws from the current position up to, not including, (x, y).
