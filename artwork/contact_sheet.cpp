@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   int allowance = argc > 3 ? std::atoi(argv[3]) : 4;
   std::vector<Design> designs(std::begin(kDesigns), std::end(kDesigns));
   designs.push_back(kDefaultDesign);
-  const int gap = 16;
+  const int gap = 16, label_h = 18;
   const int sizes[][2] = {{160, 120}, {320, 240}, {640, 480}};
   std::vector<std::vector<platform::Surface>> rows;
   int sheet_w = 0, sheet_h = gap;
@@ -233,19 +233,26 @@ int main(int argc, char** argv) {
       rh = std::max(rh, row.back().height);
     }
     sheet_w = std::max(sheet_w, rw);
-    sheet_h += rh + gap;
+    sheet_h += label_h + rh + gap;
     rows.push_back(std::move(row));
   }
   platform::Surface sheet = make_surface(sheet_w, sheet_h, rgb(92, 100, 108));
   int y = gap;
-  for (auto& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    auto& row = rows[r];
     int x = gap, rh = 0;
-    for (auto& sc : row) {
-      blit(sheet, x, y + (row.back().height - sc.height), sc);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const platform::Surface& sc = row[k];
+      std::string caption = std::string(designs[r].name) + "  " + std::to_string(sizes[k][0]) + " x " +
+                            std::to_string(sizes[k][1]);
+      int top = y + label_h + (row.back().height - sc.height);
+      letter(sheet, caption.c_str(), rgb(255, 255, 255), Box{x, top - label_h, sc.width, label_h - 2},
+             Lettering{"Arial", 12, true, false});
+      blit(sheet, x, top, sc);
       x += sc.width + gap;
       rh = std::max(rh, sc.height);
     }
-    y += rh + gap;
+    y += label_h + rh + gap;
   }
   if (argc > 4)
     for (const Design& d : designs) write_detail(argv[4], d, allowance);
