@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend : public Backend {
 public:
   struct Native {
     RECT rect;
