@@ -23,6 +23,7 @@ void VideoPlayer::set_paused(bool paused) { m_paused = paused && m_running; }
 
 void VideoPlayer::place(win::POINT screen_origin, win::SIZE size, std::int64_t time_ms) {
   bool resized = size.cx != m_size.cx || size.cy != m_size.cy;
+  bool moved = screen_origin.x != m_origin.x || screen_origin.y != m_origin.y;
   m_origin = screen_origin;
   m_size = size;
   if (!m_running) return;
@@ -31,7 +32,7 @@ void VideoPlayer::place(win::POINT screen_origin, win::SIZE size, std::int64_t t
     // new size even while paused.
     render(time_ms);
     publish();
-  } else {
+  } else if (moved) {
     m_writer.move(m_origin);
   }
 }
