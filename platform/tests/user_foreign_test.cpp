@@ -72,6 +72,10 @@ public:
     }
     HeadlessBackend::restack(window, above, topmost);
   }
+  void set_size_limits(NativeId window, const SIZE& min, const SIZE& max) override {
+    limits[window] = {min, max};
+  }
+  std::map<NativeId, std::pair<SIZE, SIZE>> limits;
   void activate(NativeId window) override {
     if (foreign.count(window)) calls.push_back({"activate", window});
   }
@@ -224,6 +228,23 @@ TEST_F(Foreign, FocusFromTheDisplayActivatesAndDeactivates) {
   EXPECT_EQ(GetActiveWindow(), nullptr);
   EXPECT_EQ(GetFocus(), nullptr);
   EXPECT_EQ(recorder().count(nullptr, WM_ACTIVATEAPP), 2) << "both windows hear the program lost the focus";
+}
+
+TEST_F(Foreign, TheWindowManagerLearnsTheSizeLimitsOfSizableWindows) {
+  recorder().answer[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lp) -> LRESULT {
+    auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
+    mm->ptMinTrackSize = POINT{250, 200};
+    mm->ptMaxTrackSize = POINT{900, 700};
+    return 0;
+  };
+  HWND sizable = top("s", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300);
+  HWND fixed = top("f", WS_POPUP | WS_CAPTION, 0, 0, 400, 300);
+  auto it = display->limits.find(platform::native_window(sizable));
+  ASSERT_NE(it, display->limits.end());
+  EXPECT_EQ(it->second.first.cx, 244) << "the native window is the client: frame taken off";
+  EXPECT_EQ(it->second.first.cy, 174);
+  EXPECT_EQ(it->second.second.cx, 894);
+  EXPECT_EQ(display->limits.count(platform::native_window(fixed)), 0u);
 }
 
 TEST_F(Foreign, WithoutAWindowManagerTheOuterRectangleIsTheClientArea) {

@@ -6,7 +6,11 @@
 
 #include "user/core.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace user_test;
 
@@ -315,6 +319,33 @@ TEST_F(Windows, FirstShowTakesTheStartupCommand) {
   EXPECT_NE(GetActiveWindow(), other);
   ShowWindow(other, SW_SHOWDEFAULT);
   EXPECT_TRUE(IsIconic(other)) << "SW_SHOWDEFAULT always means the start-up command";
+}
+
+// The shell hands a child its start-up command in TELVANA_SHOWCMD; the
+// library reads it as it loads and takes it out of the environment.
+TEST(StartupShowCommand, ComesFromTheEnvironmentOnce) {
+  if (const char* role = std::getenv("USER_TEST_CHILD")) {
+    bool ok = platform::startup_show_command() == std::atoi(role) &&
+              std::getenv(platform::kShowCommandVariable) == nullptr;
+    std::_Exit(ok ? 0 : 1);
+  }
+  struct Case {
+    const char* value;
+    int expected;
+  } cases[] = {{"0", SW_HIDE}, {"7", SW_SHOWMINNOACTIVE}, {"99", -1}, {"x", -1}, {"", -1}};
+  for (const Case& c : cases) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setenv(platform::kShowCommandVariable, c.value, 1);
+      setenv("USER_TEST_CHILD", std::to_string(c.expected).c_str(), 1);
+      execl("/proc/self/exe", "child", "--gtest_filter=StartupShowCommand.*", nullptr);
+      std::_Exit(2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "TELVANA_SHOWCMD=" << c.value;
+  }
 }
 
 TEST_F(Windows, MinimiseMaximiseRestore) {

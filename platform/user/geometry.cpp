@@ -128,6 +128,24 @@ void sync_native_geometry(Window* w) {
   resize_surface(w);
 }
 
+void push_size_limits(Window* w) {
+  if (!w->alive || !w->top || !(w->style & WS_THICKFRAME)) return;
+  MINMAXINFO mm = query_minmax(w);
+  if (!w->alive) return;
+  // The backend sizes the native window: take off what the window manager draws.
+  int dx = 0, dy = 0;
+  if (!w->top->frame.platform_draws) {
+    const Insets& in = w->top->frame.insets;
+    dx = in.left + in.right;
+    dy = in.top + in.bottom;
+  }
+  SIZE min{std::max(0, static_cast<int>(mm.ptMinTrackSize.x) - dx),
+           std::max(0, static_cast<int>(mm.ptMinTrackSize.y) - dy)};
+  SIZE max{std::max(min.cx, static_cast<LONG>(mm.ptMaxTrackSize.x - dx)),
+           std::max(min.cy, static_cast<LONG>(mm.ptMaxTrackSize.y - dy))};
+  backend().set_size_limits(w->top->native, min, max);
+}
+
 // Sends WM_MOVE and WM_SIZE as DefWindowProc does after WM_WINDOWPOSCHANGED.
 void send_move_size(Window* w, bool moved, bool sized) {
   if (moved && w->alive) {
@@ -242,6 +260,7 @@ bool set_window_pos(Window* w, HWND insert_after, int x, int y, int cx, int cy, 
   wp.cx = w->width();
   wp.cy = w->height();
   send_message(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if ((sized || nc_changed) && w->top) push_size_limits(w);
   return true;
 }
 

@@ -93,6 +93,8 @@ void sync_native_geometry(Window* w);
 bool set_window_pos(Window* w, win::HWND insert_after, int x, int y, int cx, int cy, win::UINT flags);
 win::MINMAXINFO query_minmax(Window* w);
 void send_move_size(Window* w, bool moved, bool sized);
+// Tells the backend the WM_GETMINMAXINFO tracking limits of a sizable window.
+void push_size_limits(Window* w);
 bool show_window(Window* w, int command);
 // The window manager moved, sized or re-framed a native window.
 void apply_native_geometry(Window* w, const win::RECT& native);

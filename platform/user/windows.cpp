@@ -246,6 +246,8 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD styl
   if (own_window(hwnd) == nullptr) return nullptr;
   notify_parent(w, WM_CREATE);
   if (own_window(hwnd) == nullptr) return nullptr;
+  if (w->top) push_size_limits(w);
+  if (own_window(hwnd) == nullptr) return nullptr;
   invalidate_all(w, true);
   invalidate_nc(w);
 
