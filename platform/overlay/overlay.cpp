@@ -98,11 +98,19 @@ void choose_locked(Selection& s, const char* display_name) {
     }
     s.own_names.emplace_back(buf, getpid());
   } else {
+    // ":1", ":1.0" and "unix:1.0" are the same display: drop the screen
+    // number and the "unix" host.
+    std::string name = display_name;
+    std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos) {
+      std::size_t dot = name.find('.', colon);
+      if (dot != std::string::npos) name.erase(dot);
+      if (name.compare(0, colon, "unix") == 0) name.erase(0, colon);
+    }
     std::string safe;
-    for (const char* p = display_name; *p && safe.size() < 64; ++p) {
-      char c = *p;
-      bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '.' || c == '-';
+    for (char c : name) {
+      if (safe.size() >= 64) break;
+      bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
       safe += plain ? c : '_';
     }
     std::snprintf(buf, sizeof buf, "/telvana-overlay-%u-x-%s", uid, safe.c_str());
@@ -111,11 +119,12 @@ void choose_locked(Selection& s, const char* display_name) {
   ++s.generation;
 }
 
-// The current plane name and its generation, choosing the default if needed.
+// The current plane name and its generation. Until a display chose, the
+// plane is the one of $DISPLAY, the display the platform opens then.
 std::string current_name(std::uint64_t* generation) {
   Selection& s = selection();
   std::lock_guard lock(s.mutex);
-  if (s.name.empty()) choose_locked(s, nullptr);
+  if (s.name.empty()) choose_locked(s, std::getenv("DISPLAY"));
   *generation = s.generation;
   return s.name;
 }

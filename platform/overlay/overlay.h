@@ -15,10 +15,13 @@
 // - Readers never see a torn frame: the writer keeps two buffers and writes
 //   only the one that is not shown; a reader that is overtaken while it
 //   composites starts again from the newer frame.
-// - The plane is chosen by display: overlay_use_display() is called once by
-//   the display backend as it starts. The X display's plane is named from the
-//   display name and the user id; the in-memory display's plane belongs to
-//   the process that chose it and to the children it forks afterwards.
+// - The plane is chosen by display: the headless display calls
+//   overlay_use_display(nullptr) as it starts; until some display chose,
+//   the plane is the one of $DISPLAY, the X display the platform opens then
+//   (or an in-memory plane when $DISPLAY is unset). The X display's plane is
+//   named from the display name and the user id, so every program on that
+//   display meets there; the in-memory display's plane belongs to the
+//   process that chose it and to the children it forks afterwards.
 #pragma once
 
 #include <win/base.h>

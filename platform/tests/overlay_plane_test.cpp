@@ -215,6 +215,20 @@ TEST_F(OverlayPlane, ReaderNeverSeesATornFrameWhileTheWriterRaces) {
   EXPECT_GT(shown, 0) << skipped << " composites skipped";
 }
 
+TEST_F(OverlayPlane, OneDisplayOneNameHoweverItIsSpelt) {
+  auto name_of = [](const char* display) {
+    platform::overlay_use_display(display);
+    return platform::overlay_plane_name();
+  };
+  std::string seven = name_of(":7");
+  EXPECT_EQ(name_of(":7.0"), seven);
+  EXPECT_EQ(name_of("unix:7.1"), seven);
+  EXPECT_NE(name_of(":8"), seven);
+  EXPECT_NE(name_of("otherhost:7"), seven);
+  EXPECT_EQ(name_of("a/b:7").find('/', 1), std::string::npos) << "no folder in a shared-memory name";
+  EXPECT_NE(name_of(nullptr), name_of(nullptr)) << "each in-memory display has its own plane";
+}
+
 TEST_F(OverlayPlane, EachDisplayHasItsOwnPlane) {
   platform::overlay_use_display(":telvana-test-display");
   std::string x_name = platform::overlay_plane_name();
