@@ -75,7 +75,10 @@ inline bool eventually(const std::function<bool()>& done,
   }                                                                                     \
   }
 
+#include "backend/x11/images.h"
+
 #include <deque>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -158,6 +161,15 @@ inline std::vector<std::uint32_t> grab_screen(Display* dpy, int x, int y, int w,
     for (int xx = 0; xx < w; ++xx) out[static_cast<std::size_t>(yy) * w + xx] = XGetPixel(img, xx, yy) & 0xFFFFFF;
   XDestroyImage(img);
   return out;
+}
+
+// Writes 0x00RRGGBB pixels as a PNG, to look at.
+inline void save_png(const std::string& path, const std::vector<std::uint32_t>& px, int w, int h) {
+  platform::x11::Rgba img{w, h, {}};
+  for (std::uint32_t p : px) img.pixels.push_back(0xFF000000u | p);
+  auto bytes = platform::x11::encode_png(img);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline platform::Surface solid_surface(int w, int h, std::uint32_t colour) {

@@ -137,18 +137,61 @@ class Xvfb {
   bool start_window_manager() {
     m_wm = launch({"/usr/bin/openbox", "--sm-disable"}, {}, -1);
     if (m_wm <= 0) return fail("cannot start openbox");
-    return wait_for([](Display* d) {
+    return (wait_for([](Display* d) {
+      // Ready when the check window names itself and the feature list is
+      // there: openbox writes them one after the other.
       Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-      Atom type = None;
+      Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+      auto window_of = [&](Window w, Atom prop, Atom type) -> Window {
+        Atom t = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window found = None;
+        if (XGetWindowProperty(d, w, prop, 0, 1, False, type, &t, &format, &n, &after, &data) == Success &&
+            t == type && format == 32 && n == 1)
+          found = static_cast<Window>(*reinterpret_cast<long*>(data));
+        if (data) XFree(data);
+        return found;
+      };
+      Window w = window_of(DefaultRootWindow(d), check, XA_WINDOW);
+      return w != None && window_of(w, check, XA_WINDOW) == w &&
+             window_of(DefaultRootWindow(d), supported, XA_ATOM) != None;
+    }) && wait_until_managing()) || fail("openbox did not announce itself");
+  }
+
+  // A window manager announces itself before it manages anything, and
+  // openbox drops map requests that come in that gap: map a probe window
+  // until it carries WM_STATE.
+  bool wait_until_managing() {
+    Display* d = XOpenDisplay(m_display.c_str());
+    if (!d) return false;
+    Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    Atom wm_state = XInternAtom(d, "WM_STATE", False);
+    bool managed = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto remap = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+      if (std::chrono::steady_clock::now() >= remap) {
+        XUnmapWindow(d, probe);
+        XMapWindow(d, probe);
+        XSync(d, False);
+        remap = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+      }
+      Atom t = None;
       int format = 0;
       unsigned long n = 0, after = 0;
       unsigned char* data = nullptr;
-      bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                      &n, &after, &data) == Success &&
-                   type == XA_WINDOW && format == 32 && n == 1;
+      managed = XGetWindowProperty(d, probe, wm_state, 0, 2, False, AnyPropertyType, &t, &format, &n, &after, &data) ==
+                    Success && t != None;
       if (data) XFree(data);
-      return found;
-    }) || fail("openbox did not announce itself");
+      if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(d, probe);
+    XCloseDisplay(d);
+    return managed;
   }
 
   // Polls `ready` on a fresh connection until it returns true (5 s at most).

@@ -194,6 +194,13 @@ bool Desktop::load_background(const win::RECT& r) {
     if (img) XDestroyImage(img);
     return false;
   }
+  // An image of a pixmap carries no visual, so no channel masks: the
+  // screen's visual has them.
+  if (!img->red_mask && !img->green_mask && !img->blue_mask) {
+    img->red_mask = m_c.visual()->red_mask;
+    img->green_mask = m_c.visual()->green_mask;
+    img->blue_mask = m_c.visual()->blue_mask;
+  }
   m_bg.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) m_bg[static_cast<std::size_t>(y) * w + x] = unpack(img, XGetPixel(img, x, y));
@@ -238,7 +245,7 @@ void Desktop::paint_overlay(OverlayReader& overlay, const OverlayState& st, cons
     std::memcpy(m_scratch.data() + static_cast<std::size_t>(y) * w,
                 m_bg.data() + static_cast<std::size_t>(paint.top - r.top + y) * bw + (paint.left - r.left),
                 static_cast<std::size_t>(w) * 4);
-  if (overlay.composite(m_scratch.data(), w, h, w, paint) == 0) return;  // no key colour under the picture
+  if (overlay.composite(m_scratch.data(), w, h, w, paint) == 0) return;
   XImage* img = make_image(m_c.dpy(), m_c.visual(), m_c.depth(), m_scratch.data(), w, h, w);
   if (!img) return;
   XPutImage(m_c.dpy(), m_c.root(), m_gc, img, 0, 0, paint.left, paint.top, static_cast<unsigned>(w),

@@ -197,17 +197,21 @@ bool Keyboard::filter(XEvent& ev) { return m_im && XFilterEvent(&ev, None); }
 std::uint32_t Keyboard::vk_for_keycode(unsigned keycode, unsigned state) {
   Display* dpy = m_c.dpy();
   KeyCode kc = static_cast<KeyCode>(keycode);
-  unsigned group = XkbGroupForCoreState(state);
-  KeySym ks0 = XkbKeycodeToKeysym(dpy, kc, static_cast<int>(group), 0);
-  if (std::uint32_t vk = vk_from_keysym(ks0)) return vk;
-  // National keys (the Czech digit row types letters unshifted): the code
-  // goes by the key's position, which the other levels name.
-  for (int level = 1; level < 4; ++level)
-    if (std::uint32_t vk = vk_from_keysym(XkbKeycodeToKeysym(dpy, kc, static_cast<int>(group), level))) return vk;
+  int group = static_cast<int>(XkbGroupForCoreState(state));
+  auto is_alnum = [](KeySym ks) { return (ks >= XK_a && ks <= XK_z) || (ks >= XK_A && ks <= XK_Z) || (ks >= XK_0 && ks <= XK_9); };
+  // Letter and digit codes go by the key's position: the Czech digit row
+  // types letters unshifted and digits shifted, and its keys are still
+  // VK_1 .. VK_0.
+  for (int level = 0; level < 2; ++level) {
+    KeySym ks = XkbKeycodeToKeysym(dpy, kc, group, level);
+    if (is_alnum(ks)) return vk_from_keysym(ks);
+  }
+  for (int level = 0; level < 4; ++level)
+    if (std::uint32_t vk = vk_from_keysym(XkbKeycodeToKeysym(dpy, kc, group, level))) return vk;
   // Non-Latin layouts: a Latin letter in another group.
   for (int g = 0; g < 4; ++g) {
     KeySym ks = XkbKeycodeToKeysym(dpy, kc, g, 0);
-    if ((ks >= XK_a && ks <= XK_z) || (ks >= XK_0 && ks <= XK_9)) return vk_from_keysym(ks);
+    if (is_alnum(ks)) return vk_from_keysym(ks);
   }
   return 0;
 }

@@ -104,6 +104,13 @@ void Tray::dock(Icon& icon) {
                                 mask, &wa);
   }
   icon.width = icon.height = 22;
+  // Trays built on GTK give a plug the size its hints ask for, else 1 pixel.
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = PMinSize | PBaseSize;
+  size->min_width = size->min_height = 16;
+  size->base_width = size->base_height = 22;
+  XSetWMNormalHints(dpy, icon.window, size);
+  XFree(size);
   std::uint32_t info[2] = {0, xembed_mapped};
   write_card32(dpy, icon.window, a._XEMBED_INFO, a._XEMBED_INFO, info);
   write_utf8(dpy, a, icon.window, a._NET_WM_NAME, icon.spec.tip.empty() ? "Telvana" : icon.spec.tip);

@@ -1,0 +1,765 @@
+// The X11 display: the event pump and the Backend operations, delegating
+// each topic to its own file (index in x11_backend.h).
+#include "backend/x11/x11_backend.h"
+
+#include "backend/x11/clipboard.h"
+#include "backend/x11/desktop.h"
+#include "backend/x11/properties.h"
+#include "backend/x11/tray.h"
+
+#include <X11/Xatom.h>
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+extern char* program_invocation_short_name;
+
+namespace platform::x11 {
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+bool meets(const RECT& a, const RECT& b, RECT* out = nullptr) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (out) *out = r;
+  return r.left < r.right && r.top < r.bottom;
+}
+
+bool same_rect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+int font_cursor_for(int idc) {
+  switch (idc) {
+    case 32513: return XC_xterm;                // IDC_IBEAM
+    case 32514: return XC_watch;                // IDC_WAIT
+    case 32515: return XC_crosshair;            // IDC_CROSS
+    case 32516: return XC_center_ptr;           // IDC_UPARROW
+    case 32642: return XC_bottom_right_corner;  // IDC_SIZENWSE
+    case 32643: return XC_bottom_left_corner;   // IDC_SIZENESW
+    case 32644: return XC_sb_h_double_arrow;    // IDC_SIZEWE
+    case 32645: return XC_sb_v_double_arrow;    // IDC_SIZENS
+    case 32646: return XC_fleur;                // IDC_SIZEALL
+    case 32648: return XC_X_cursor;             // IDC_NO
+    case 32649: return XC_hand2;                // IDC_HAND
+    case 32650: return XC_watch;                // IDC_APPSTARTING
+    default: return XC_left_ptr;                // IDC_ARROW and anything unknown
+  }
+}
+
+MouseButton button_of(unsigned b) {
+  switch (b) {
+    case Button1: return MouseButton::Left;
+    case Button2: return MouseButton::Middle;
+    case Button3: return MouseButton::Right;
+    default: return MouseButton{};
+  }
+}
+
+}  // namespace
+
+// ---- Opening ------------------------------------------------------------------
+
+std::unique_ptr<X11Backend> X11Backend::open(const char* display, std::string& error) {
+  auto c = Connection::open(display);
+  if (!c) {
+    const char* name = display ? display : std::getenv("DISPLAY");
+    error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+    return nullptr;
+  }
+  return std::unique_ptr<X11Backend>(new X11Backend(std::move(c)));
+}
+
+X11Backend::X11Backend(std::unique_ptr<Connection> c) : m_c(std::move(c)) {
+  Display* dpy = m_c->dpy();
+  overlay_use_display(DisplayString(dpy));
+  // Held keys repeat as presses only, as the programs expect.
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(dpy, True, &supported);
+  m_link = std::make_unique<MessageLink>(*m_c, static_cast<MessageHost&>(*this));
+  m_keyboard = std::make_unique<Keyboard>(*m_c);
+  m_clipboard_x = std::make_unique<Clipboard>(*m_c);
+  m_tray_x = std::make_unique<Tray>(*m_c);
+  m_desktop = std::make_unique<Desktop>(*m_c);
+  // A window manager that starts, restarts or ends announces itself here.
+  m_c->add_foreign_mask(m_c->root(), PropertyChangeMask);
+  XFlush(dpy);
+}
+
+X11Backend::~X11Backend() {
+  m_clipboard_x->hand_over(std::chrono::milliseconds(1000));
+  for (auto& [xid, w] : m_windows) {
+    m_keyboard->detach(xid);
+    w.presenter.reset();
+    XDestroyWindow(m_c->dpy(), xid);
+  }
+  m_windows.clear();
+  for (auto& [idc, cur] : m_standard_cursors) XFreeCursor(m_c->dpy(), cur);
+  m_desktop.reset();
+  m_tray_x.reset();
+  m_clipboard_x.reset();
+  m_keyboard.reset();
+  m_link.reset();
+  XSync(m_c->dpy(), False);
+}
+
+std::unique_ptr<Backend> make_x11_backend(std::string& error) { return X11Backend::open(nullptr, error); }
+
+X11Backend::Win* X11Backend::find(NativeId id) {
+  auto it = m_windows.find(static_cast<Window>(id));
+  return it == m_windows.end() ? nullptr : &it->second;
+}
+
+// ---- Screen and time ------------------------------------------------------------
+
+Screen X11Backend::screen() {
+  Screen s;
+  s.primary = {0, 0, m_c->screen_width(), m_c->screen_height()};
+  s.desktop = s.primary;
+  return s;
+}
+
+std::int64_t X11Backend::now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - m_epoch).count();
+}
+
+clock_type::time_point X11Backend::next_timer() const {
+  return m_next_overlay_check;
+}
+
+void X11Backend::pump(std::int64_t deadline_ms) {
+  Display* dpy = m_c->dpy();
+  for (;;) {
+    bool delivered = false;
+    while (XPending(dpy)) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      delivered |= handle(ev);
+    }
+    run_timers();
+    if (m_clipboard_x->take_changed()) {
+      if (m_events) m_events->clipboard_changed();
+      delivered = true;
+    }
+    std::int64_t now = now_ms();
+    if (delivered || now >= deadline_ms) return;
+    auto wake = std::min({next_timer(), m_clipboard_x->run_timers(), m_tray_x->run_timers()});
+    std::int64_t ms = deadline_ms == kForever ? 1000 : deadline_ms - now;
+    if (wake != clock_type::time_point::max()) {
+      auto until = std::chrono::duration_cast<std::chrono::milliseconds>(wake - clock_type::now()).count() + 1;
+      ms = std::min<std::int64_t>(ms, std::max<std::int64_t>(until, 0));
+    }
+    if (XPending(dpy)) continue;
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000)));
+  }
+}
+
+void X11Backend::run_timers() {
+  if (clock_type::now() >= m_next_overlay_check) check_overlay();
+}
+
+// ---- Events -----------------------------------------------------------------------
+
+bool X11Backend::handle(XEvent& ev) {
+  if (m_keyboard->filter(ev)) return false;
+  if (ev.type == MappingNotify) {
+    m_keyboard->mapping_changed(ev);
+    return false;
+  }
+  if (m_c->has_shm() && ev.type == m_c->shm_completion_event()) {
+    auto& e = reinterpret_cast<XShmCompletionEvent&>(ev);
+    if (Win* w = find(e.drawable); w && w->presenter) w->presenter->completion(ev);
+    return false;
+  }
+  if (ev.type == PropertyNotify && ev.xproperty.window == m_c->root() &&
+      (ev.xproperty.atom == m_c->atoms()._NET_SUPPORTING_WM_CHECK || ev.xproperty.atom == m_c->atoms()._NET_SUPPORTED))
+    m_c->refresh_wm_state();
+  if (m_link->dispatch(ev)) {
+    while (auto p = m_link->take_post())
+      if (m_events && m_windows.count(p->window))
+        m_events->incoming_message(p->window, p->message, p->wparam, p->lparam, false);
+    return true;
+  }
+  if (m_clipboard_x->handle(ev)) return true;
+  if (m_tray_x->handle(ev, m_tray_events)) return true;
+  if (m_desktop->handle(ev, m_overlay)) return true;
+  if (Win* w = find(ev.xany.window)) return handle_window_event(*w, ev);
+  return false;
+}
+
+bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
+  NativeId id = w.xid;
+  const Atoms& a = m_c->atoms();
+  if (!m_events) return false;
+  switch (ev.type) {
+    case Expose:
+      m_events->expose(id, {ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
+                            ev.xexpose.y + ev.xexpose.height});
+      return true;
+    case ConfigureNotify:
+      on_configure(w, ev.xconfigure);
+      return true;
+    case MapNotify:
+      w.mapped = true;
+      return false;
+    case UnmapNotify:
+      w.mapped = false;
+      return false;
+    case ReparentNotify:
+      w.parent = ev.xreparent.parent;
+      return false;
+    case PropertyNotify:
+      on_property(w, ev.xproperty);
+      return true;
+    case FocusIn:
+    case FocusOut:
+      // Grabs (menus, the move loop) move the focus only for a while.
+      if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
+        return false;
+      m_keyboard->focus(w.xid, ev.type == FocusIn);
+      m_events->focus(id, ev.type == FocusIn);
+      return true;
+    case ButtonPress:
+    case ButtonRelease: {
+      m_c->note_user_time(ev.xbutton.time);
+      MouseInput in;
+      in.screen = {ev.xbutton.x_root, ev.xbutton.y_root};
+      if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
+        if (ev.type == ButtonRelease) return false;
+        in.action = MouseAction::Wheel;
+        in.wheel = ev.xbutton.button == Button4 ? 120 : -120;
+      } else {
+        in.button = button_of(ev.xbutton.button);
+        if (in.button == MouseButton{}) return false;
+        in.action = ev.type == ButtonPress ? MouseAction::Down : MouseAction::Up;
+      }
+      m_events->mouse(id, in);
+      return true;
+    }
+    case MotionNotify: {
+      // Only the latest of a run of queued motions matters.
+      XEvent next;
+      while (XEventsQueued(m_c->dpy(), QueuedAlready) > 0) {
+        XPeekEvent(m_c->dpy(), &next);
+        if (next.type != MotionNotify || next.xmotion.window != ev.xmotion.window) break;
+        XNextEvent(m_c->dpy(), &ev);
+      }
+      MouseInput in;
+      in.action = MouseAction::Move;
+      in.screen = {ev.xmotion.x_root, ev.xmotion.y_root};
+      m_events->mouse(id, in);
+      return true;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      m_c->note_user_time(ev.xkey.time);
+      Keyboard::Key k = m_keyboard->translate(ev.xkey);
+      KeyInput in;
+      in.down = ev.type == KeyPress;
+      in.vk = k.vk;
+      in.text = k.text;
+      in.text_known = true;
+      if (in.vk == 0 && in.text.empty()) return false;
+      if (in.vk == 0) in.vk = 0xE7;  // VK_PACKET: text without a key of its own
+      m_events->key(id, in);
+      return true;
+    }
+    case ClientMessage:
+      if (ev.xclient.message_type != a.WM_PROTOCOLS || ev.xclient.format != 32) return false;
+      if (static_cast<Atom>(ev.xclient.data.l[0]) == a.WM_DELETE_WINDOW) {
+        m_events->close_request(id);
+        return true;
+      }
+      if (static_cast<Atom>(ev.xclient.data.l[0]) == a._NET_WM_PING) {
+        XEvent pong = ev;
+        pong.xclient.window = m_c->root();
+        XSendEvent(m_c->dpy(), m_c->root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+        XFlush(m_c->dpy());
+      }
+      return false;
+  }
+  return false;
+}
+
+void X11Backend::on_configure(Win& w, const XConfigureEvent& ev) {
+  int x = ev.x, y = ev.y;
+  // Real events of a reparented window are relative to its frame; the
+  // window manager's synthetic ones (and ours under no manager) are root
+  // coordinates.
+  if (!ev.send_event && w.parent != m_c->root()) {
+    Window child = None;
+    ErrorTrap trap(m_c->dpy());
+    if (!XTranslateCoordinates(m_c->dpy(), w.xid, m_c->root(), 0, 0, &x, &y, &child) || trap.error_now()) return;
+  }
+  RECT r{x, y, x + ev.width, y + ev.height};
+  // Echoes of our own requests arrive late; reporting them would pull the
+  // window back along its path (the move loop sends many).
+  for (std::size_t i = 0; i < w.requested.size(); ++i) {
+    if (same_rect(w.requested[i], r)) {
+      w.requested.erase(w.requested.begin(), w.requested.begin() + static_cast<long>(i) + 1);
+      w.client = r;
+      return;
+    }
+  }
+  if (same_rect(r, w.client)) return;
+  if (!w.requested.empty() && (r.right - r.left) == 1 && (r.bottom - r.top) == 1) return;
+  w.client = r;
+  m_events->configured(w.xid, r);
+}
+
+void X11Backend::on_property(Win& w, const XPropertyEvent& ev) {
+  const Atoms& a = m_c->atoms();
+  if (ev.atom == a._NET_FRAME_EXTENTS) {
+    Extents e = frame_extents(*m_c, w.xid);
+    w.frame = e;
+    Insets in{e.left, e.top, e.right, e.bottom};
+    if (e.top > 0) {
+      m_learned_frame = in;
+      m_learned = true;
+    }
+    m_events->frame_changed(w.xid, in);
+    return;
+  }
+  if (ev.atom == a.WM_STATE || ev.atom == a._NET_WM_STATE) {
+    ShowState now = ShowState::Normal;
+    auto st = wm_state(*m_c, w.xid);
+    if (!st || *st == WithdrawnState) return;  // our own hide: the core knows
+    if (*st == IconicState) {
+      now = ShowState::Minimized;
+    } else if (auto net = read_card32(m_c->dpy(), w.xid, a._NET_WM_STATE, XA_ATOM, 64)) {
+      bool v = std::find(net->begin(), net->end(), static_cast<std::uint32_t>(a._NET_WM_STATE_MAXIMIZED_VERT)) != net->end();
+      bool h = std::find(net->begin(), net->end(), static_cast<std::uint32_t>(a._NET_WM_STATE_MAXIMIZED_HORZ)) != net->end();
+      if (v && h) now = ShowState::Maximized;
+    }
+    if (now != w.reported) {
+      w.reported = now;
+      m_events->state_changed(w.xid, now);
+    }
+  }
+}
+
+// ---- The overlay ------------------------------------------------------------------
+
+void X11Backend::check_overlay() {
+  OverlayState st = m_overlay.state();
+  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 200);
+  const OverlayState& old = m_overlay_seen;
+  bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
+  if (!moved) return;
+  for (auto& [xid, w] : m_windows) {
+    if (!w.mapped || !w.presenter) continue;
+    RECT now_area{}, old_area{};
+    bool now_meets = st.active && meets(w.client, st.rect, &now_area);
+    bool old_meets = old.active && meets(w.client, old.rect, &old_area);
+    if (!now_meets) w.presenter->keep_copy(false);
+    if (!now_meets && !old_meets) continue;
+    RECT area = now_meets ? now_area : old_area;
+    if (now_meets && old_meets)
+      area = {std::min(now_area.left, old_area.left), std::min(now_area.top, old_area.top),
+              std::max(now_area.right, old_area.right), std::max(now_area.bottom, old_area.bottom)};
+    RECT local{area.left - w.client.left, area.top - w.client.top, area.right - w.client.left,
+               area.bottom - w.client.top};
+    POINT origin{w.client.left, w.client.top};
+    if (now_meets) w.presenter->keep_copy(true);
+    if (w.presenter->recomposite(local, m_overlay, origin)) {
+      w.wants_full_copy = false;
+      continue;
+    }
+    // No copy of the window yet: one full repaint, after which the overlay
+    // is recomposited from the copy alone.
+    if (!w.wants_full_copy && m_events) {
+      w.wants_full_copy = true;
+      m_events->expose(xid, {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top});
+    }
+  }
+  if (m_desktop->overlay_on_desktop()) m_desktop->paint_overlay(m_overlay, st);
+  m_overlay_seen = st;
+}
+
+// ---- Our windows ------------------------------------------------------------------
+
+Frame X11Backend::frame_for(const Decoration& d, platform::WindowKind kind, const Insets& nominal) {
+  Frame f;
+  f.platform_draws = false;
+  if (!m_c->has_window_manager() || kind == platform::WindowKind::Popup || !d.caption) return f;
+  f.insets = m_learned ? m_learned_frame : nominal;
+  return f;
+}
+
+NativeId X11Backend::create_window(const WindowSpec& spec) {
+  WindowHints h;
+  h.title = spec.caption;
+  h.res_name = program_invocation_short_name ? program_invocation_short_name : "telvana";
+  h.res_class = spec.class_name;
+  switch (spec.kind) {
+    case platform::WindowKind::Normal: h.kind = WindowKind::Normal; break;
+    case platform::WindowKind::Dialog: h.kind = WindowKind::Dialog; break;
+    case platform::WindowKind::Utility: h.kind = WindowKind::Utility; h.skip_taskbar = true; break;
+    case platform::WindowKind::Popup: h.kind = WindowKind::PopupMenu; break;
+  }
+  h.caption = spec.decoration.caption;
+  h.sizable = spec.decoration.sizable;
+  h.minimize = spec.decoration.minimize_box;
+  h.maximize = spec.decoration.maximize_box;
+  h.topmost = spec.topmost;
+  h.owner = static_cast<Window>(spec.owner);
+  int w = std::max<int>(1, spec.rect.right - spec.rect.left), ht = std::max<int>(1, spec.rect.bottom - spec.rect.top);
+  Window xid = create_toplevel(*m_c, spec.rect.left, spec.rect.top, w, ht, h);
+  Win& win = m_windows[xid];
+  win.xid = xid;
+  win.client = {spec.rect.left, spec.rect.top, spec.rect.left + w, spec.rect.top + ht};
+  win.topmost = spec.topmost;
+  win.kind = spec.kind;
+  win.parent = m_c->root();
+  if (spec.kind != platform::WindowKind::Popup) m_keyboard->attach(xid);
+  if (h.caption && m_c->wm_supports(m_c->atoms()._NET_REQUEST_FRAME_EXTENTS)) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = m_c->atoms()._NET_REQUEST_FRAME_EXTENTS;
+    ev.xclient.format = 32;
+    XSendEvent(m_c->dpy(), m_c->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  }
+  XFlush(m_c->dpy());
+  return xid;
+}
+
+void X11Backend::destroy_window(NativeId id) {
+  Win* w = find(id);
+  if (!w) return;
+  if (m_grab == w->xid) {
+    XUngrabPointer(m_c->dpy(), CurrentTime);
+    m_grab = None;
+  }
+  m_keyboard->detach(w->xid);
+  w->presenter.reset();
+  Window xid = w->xid;
+  if (w->cursor) XFreeCursor(m_c->dpy(), w->cursor);
+  m_windows.erase(xid);
+  XDestroyWindow(m_c->dpy(), xid);
+  XFlush(m_c->dpy());
+}
+
+void X11Backend::set_geometry(NativeId id, const RECT& rect) {
+  Win* w = find(id);
+  if (!w) return;
+  int width = std::max<int>(1, rect.right - rect.left), height = std::max<int>(1, rect.bottom - rect.top);
+  RECT r{rect.left, rect.top, rect.left + width, rect.top + height};
+  if (same_rect(r, w->client) && w->requested.empty()) return;
+  XMoveResizeWindow(m_c->dpy(), w->xid, r.left, r.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  w->requested.push_back(r);
+  if (w->requested.size() > 64) w->requested.erase(w->requested.begin());
+  w->client = r;
+  XFlush(m_c->dpy());
+}
+
+void X11Backend::set_caption(NativeId id, std::string_view caption) {
+  if (Win* w = find(id)) {
+    set_title(*m_c, w->xid, std::string(caption));
+    XFlush(m_c->dpy());
+  }
+}
+
+void X11Backend::present(NativeId id, const Surface& surface, std::span<const RECT> damage) {
+  Win* w = find(id);
+  if (!w) return;
+  if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
+  w->presenter->present(surface, damage, &m_overlay, {w->client.left, w->client.top});
+  if (w->presenter->has_complete_copy()) w->wants_full_copy = false;
+}
+
+// ---- Any window -------------------------------------------------------------------
+
+void X11Backend::show(NativeId id, ShowState state, bool activate_it) {
+  Display* dpy = m_c->dpy();
+  Window xid = static_cast<Window>(id);
+  Win* w = find(id);
+  Time t = m_c->last_user_time();
+  if (!w) {
+    // Another client's window.
+    switch (state) {
+      case ShowState::Hidden: XUnmapWindow(dpy, xid); break;
+      case ShowState::Minimized: iconify(*m_c, xid); break;
+      case ShowState::Normal:
+      case ShowState::Maximized:
+        if (is_iconic(*m_c, xid) || !is_viewable(*m_c, xid) || activate_it)
+          restore(*m_c, xid, t);
+        break;
+    }
+    XFlush(dpy);
+    return;
+  }
+  switch (state) {
+    case ShowState::Hidden:
+      if (w->mapped || is_viewable(*m_c, xid)) XWithdrawWindow(dpy, xid, m_c->screen());
+      w->mapped = false;
+      break;
+    case ShowState::Minimized:
+      if (!m_c->has_window_manager()) {
+        // Nobody to keep an icon: a minimised window is simply not shown.
+        XUnmapWindow(dpy, xid);
+        w->mapped = false;
+        break;
+      }
+      if (w->mapped) {
+        XIconifyWindow(dpy, xid, m_c->screen());
+      } else {
+        XWMHints* hints = XAllocWMHints();
+        hints->flags = InputHint | StateHint;
+        hints->input = True;
+        hints->initial_state = IconicState;
+        XSetWMHints(dpy, xid, hints);
+        XFree(hints);
+        XMapWindow(dpy, xid);
+      }
+      w->reported = ShowState::Minimized;
+      break;
+    case ShowState::Normal:
+    case ShowState::Maximized: {
+      XWMHints* hints = XAllocWMHints();
+      hints->flags = InputHint | StateHint;
+      hints->input = w->kind == platform::WindowKind::Popup ? False : True;
+      hints->initial_state = NormalState;
+      XSetWMHints(dpy, xid, hints);
+      XFree(hints);
+      if (!activate_it) {
+        // 0: the window manager should not give it the focus on map.
+        std::uint32_t zero = 0;
+        write_card32(dpy, xid, m_c->atoms()._NET_WM_USER_TIME, XA_CARDINAL, {&zero, 1});
+      } else if (t) {
+        std::uint32_t ut = static_cast<std::uint32_t>(t);
+        write_card32(dpy, xid, m_c->atoms()._NET_WM_USER_TIME, XA_CARDINAL, {&ut, 1});
+      }
+      bool maximize = state == ShowState::Maximized;
+      const Atoms& a = m_c->atoms();
+      if (w->mapped && m_c->has_window_manager()) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = xid;
+        ev.xclient.message_type = a._NET_WM_STATE;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = maximize ? 1 : 0;
+        ev.xclient.data.l[1] = static_cast<long>(a._NET_WM_STATE_MAXIMIZED_VERT);
+        ev.xclient.data.l[2] = static_cast<long>(a._NET_WM_STATE_MAXIMIZED_HORZ);
+        ev.xclient.data.l[3] = 1;
+        XSendEvent(dpy, m_c->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+      }
+      XMapWindow(dpy, xid);  // also takes an iconic window back
+      w->mapped = true;
+      w->reported = state;
+      if (!m_c->has_window_manager()) {
+        // Keep our topmost windows above the others by hand.
+        if (!w->topmost)
+          for (auto& [k, other] : m_windows)
+            if (other.topmost && other.mapped) XRaiseWindow(dpy, k);
+      }
+      if (activate_it) activate(id);
+      break;
+    }
+  }
+  XFlush(dpy);
+}
+
+void X11Backend::restack(NativeId id, NativeId above, bool topmost) {
+  Display* dpy = m_c->dpy();
+  Window xid = static_cast<Window>(id);
+  Win* w = find(id);
+  bool mapped = w ? w->mapped : is_viewable(*m_c, xid);
+  bool was_topmost = false;
+  if (w) {
+    was_topmost = w->topmost;
+  } else if (auto st = read_card32(dpy, xid, m_c->atoms()._NET_WM_STATE, XA_ATOM, 64)) {
+    was_topmost = std::find(st->begin(), st->end(), static_cast<std::uint32_t>(m_c->atoms()._NET_WM_STATE_ABOVE)) !=
+                  st->end();
+  }
+  if (topmost != was_topmost) set_topmost(*m_c, xid, topmost, mapped && m_c->has_window_manager());
+  if (w) w->topmost = topmost;
+  if (above == 0)
+    raise(*m_c, xid);
+  else
+    restack_below(*m_c, xid, static_cast<Window>(above));
+  if (!m_c->has_window_manager() && !topmost)
+    for (auto& [k, other] : m_windows)
+      if (other.topmost && other.mapped) XRaiseWindow(dpy, k);
+  XFlush(dpy);
+}
+
+void X11Backend::activate(NativeId id) {
+  x11::activate(*m_c, static_cast<Window>(id), m_c->last_user_time());
+  XFlush(m_c->dpy());
+}
+
+std::vector<NativeId> X11Backend::list_windows() {
+  std::vector<NativeId> out;
+  for (Window w : list_toplevels(*m_c)) out.push_back(w);
+  return out;
+}
+
+bool X11Backend::describe_window(NativeId id, NativeWindowInfo& info) {
+  Window xid = static_cast<Window>(id);
+  auto outer = outer_rect(*m_c, xid);
+  if (!outer) return false;
+  Display* dpy = m_c->dpy();
+  const Atoms& a = m_c->atoms();
+  info = {};
+  info.caption = read_title(dpy, a, xid);
+  info.class_name = read_class(dpy, xid);
+  ForeignInfo fi = read_info(*m_c, xid);
+  info.pid = static_cast<int>(fi.pid);
+  info.telvana = fi.ours;
+  auto st = wm_state(*m_c, xid);
+  info.visible = (st && (*st == NormalState || *st == IconicState)) || is_viewable(*m_c, xid);
+  info.minimized = is_iconic(*m_c, xid);
+  if (auto net = read_card32(dpy, xid, a._NET_WM_STATE, XA_ATOM, 64))
+    info.topmost = std::find(net->begin(), net->end(), static_cast<std::uint32_t>(a._NET_WM_STATE_ABOVE)) != net->end();
+  info.rect = {outer->x, outer->y, outer->x + outer->w, outer->y + outer->h};
+  info.owner = transient_owner(*m_c, xid);
+  return true;
+}
+
+win::LRESULT X11Backend::message_window(NativeId id, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+                                        bool wait) {
+  Window xid = static_cast<Window>(id);
+  auto wp = static_cast<std::uint32_t>(wparam);
+  auto lp = static_cast<std::int32_t>(lparam);
+  if (wait) return m_link->send(xid, msg, wp, lp);
+  return m_link->post(xid, msg, wp, lp) ? 1 : 0;
+}
+
+// ---- Input helpers ----------------------------------------------------------------
+
+void X11Backend::set_cursor(NativeId id, const CursorImage& image) {
+  Win* w = find(id);
+  if (!w) return;
+  Display* dpy = m_c->dpy();
+  Cursor cur = None;
+  bool owned = false;
+  if (image.standard != 0 || image.width <= 0 || image.height <= 0 ||
+      image.argb.size() < static_cast<std::size_t>(image.width) * image.height) {
+    auto it = m_standard_cursors.find(image.standard);
+    if (it == m_standard_cursors.end())
+      it = m_standard_cursors.emplace(image.standard, XCreateFontCursor(dpy, static_cast<unsigned>(font_cursor_for(image.standard)))).first;
+    cur = it->second;
+  } else {
+    // Core cursors are two colours and a mask: dark pixels black, light
+    // ones white, the rest (alpha below half) transparent.
+    int cw = std::min(image.width, 64), ch = std::min(image.height, 64);
+    int row = (cw + 7) / 8;
+    std::vector<char> src(static_cast<std::size_t>(row) * ch, 0), mask(static_cast<std::size_t>(row) * ch, 0);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        std::uint32_t p = image.argb[static_cast<std::size_t>(y) * image.width + x];
+        if ((p >> 24) < 128) continue;
+        unsigned lum = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
+        mask[static_cast<std::size_t>(y) * row + x / 8] |= static_cast<char>(1 << (x % 8));
+        if (lum < 128) src[static_cast<std::size_t>(y) * row + x / 8] |= static_cast<char>(1 << (x % 8));
+      }
+    Pixmap ps = XCreateBitmapFromData(dpy, w->xid, src.data(), static_cast<unsigned>(cw), static_cast<unsigned>(ch));
+    Pixmap pm = XCreateBitmapFromData(dpy, w->xid, mask.data(), static_cast<unsigned>(cw), static_cast<unsigned>(ch));
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    cur = XCreatePixmapCursor(dpy, ps, pm, &black, &white, static_cast<unsigned>(std::clamp<int>(image.hotspot.x, 0, cw - 1)),
+                              static_cast<unsigned>(std::clamp<int>(image.hotspot.y, 0, ch - 1)));
+    XFreePixmap(dpy, ps);
+    XFreePixmap(dpy, pm);
+    owned = true;
+  }
+  XDefineCursor(dpy, w->xid, cur);
+  if (w->cursor) XFreeCursor(dpy, w->cursor);
+  w->cursor = owned ? cur : None;
+  XFlush(dpy);
+}
+
+void X11Backend::grab_pointer(NativeId id, bool grab) {
+  Display* dpy = m_c->dpy();
+  if (!grab) {
+    if (m_grab != None) XUngrabPointer(dpy, CurrentTime);
+    m_grab = None;
+    XFlush(dpy);
+    return;
+  }
+  Win* w = find(id);
+  if (!w) return;
+  Time t = m_c->last_user_time() ? m_c->last_user_time() : CurrentTime;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    int r = XGrabPointer(dpy, w->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, None, None, t);
+    if (r == GrabSuccess) {
+      m_grab = w->xid;
+      return;
+    }
+    if (r != AlreadyGrabbed) return;
+    poll(nullptr, 0, 5);  // another client lets go in a moment (a menu closing)
+  }
+}
+
+void X11Backend::warp_pointer(POINT screen) {
+  XWarpPointer(m_c->dpy(), None, m_c->root(), 0, 0, 0, 0, screen.x, screen.y);
+  XFlush(m_c->dpy());
+}
+
+win::SHORT X11Backend::vk_key_scan(char32_t ch) { return m_keyboard->vk_key_scan(ch); }
+
+// ---- Clipboard, tray, desktop -----------------------------------------------------
+
+void X11Backend::clipboard_publish(const ClipboardData& data) {
+  m_clipboard = data;
+  m_clipboard_x->publish(data, m_c->last_user_time());
+}
+
+ClipboardData X11Backend::clipboard_read() { return m_clipboard_x->read(); }
+
+void X11Backend::tray_set(std::uint32_t id, const TrayIconSpec& icon) {
+  Backend::tray_set(id, icon);
+  m_tray_x->set(id, icon);
+}
+
+Window X11Backend::tray_icon_window(std::uint32_t id) const { return m_tray_x->icon_window(id); }
+
+void X11Backend::tray_remove(std::uint32_t id) {
+  Backend::tray_remove(id);
+  m_tray_x->remove(id);
+}
+
+bool X11Backend::set_wallpaper(const Surface* image, bool tiled) {
+  Backend::set_wallpaper(image, tiled);
+  return m_desktop->set_wallpaper(image, tiled);
+}
+
+void X11Backend::overlay_on_desktop(bool on) {
+  Backend::overlay_on_desktop(on);
+  m_desktop->overlay_on_desktop(on);
+  m_next_overlay_check = clock_type::now();
+}
+
+// ---- MessageHost ------------------------------------------------------------------
+
+bool X11Backend::is_local(Window w) { return m_windows.count(w) != 0 || w == m_c->message_window(); }
+
+std::optional<std::int32_t> X11Backend::perform_sent(Window target, std::uint32_t message, std::uint32_t wparam,
+                                                     std::int32_t lparam) {
+  if (!m_windows.count(target) || !m_events) return std::nullopt;
+  win::LRESULT r = m_events->incoming_message(target, message, wparam, lparam, true);
+  return static_cast<std::int32_t>(r);
+}
+
+bool X11Backend::is_urgent(const XEvent& ev) { return m_clipboard_x->is_urgent(ev); }
+
+void X11Backend::handle_urgent(XEvent& ev) { m_clipboard_x->handle(ev); }
+
+void X11Backend::foreign_destroyed(Window w) {
+  XEvent ev{};
+  ev.xdestroywindow.type = DestroyNotify;
+  ev.xdestroywindow.window = w;
+  ev.xdestroywindow.event = w;
+  m_tray_x->handle(ev, m_tray_events);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,132 @@
+// The X11 display: the Backend interface on a real X server.
+//
+// Index of the pieces (one file each, in this folder):
+//   connection   the display, atoms, error policy and traps
+//   properties   checked property reads and writes
+//   windows      top-level hints, enumeration, operations on any client's window
+//   present      damaged rectangles through MIT-SHM or XPutImage, overlay compositing
+//   keyboard     key codes, text through the input method, VkKeyScan
+//   messages     SendMessage/PostMessage between processes (the wire format)
+//   clipboard    the CLIPBOARD selection with image/bmp and image/png
+//   tray         the XEmbed notification-area icon and its tooltip
+//   desktop      the root window: wallpaper pixmap, overlay on the background
+//   x11_backend  this class: the event pump that ties them together
+#pragma once
+
+#include "backend/backend.h"
+#include "backend/x11/connection.h"
+#include "backend/x11/keyboard.h"
+#include "backend/x11/messages.h"
+#include "backend/x11/present.h"
+#include "backend/x11/windows.h"
+#include "overlay/overlay.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::x11 {
+
+class Clipboard;
+class Tray;
+class Desktop;
+
+class X11Backend final : public Backend, private MessageHost {
+ public:
+  // Connects to `display` (null: $DISPLAY); null with a message in `error`.
+  static std::unique_ptr<X11Backend> open(const char* display, std::string& error);
+  ~X11Backend() override;
+
+  Screen screen() override;
+  std::int64_t now_ms() override;
+  void pump(std::int64_t deadline_ms) override;
+
+  Frame frame_for(const Decoration& decoration, platform::WindowKind kind, const Insets& nominal) override;
+  NativeId create_window(const WindowSpec& spec) override;
+  void destroy_window(NativeId window) override;
+  void set_geometry(NativeId window, const RECT& rect) override;
+  void set_caption(NativeId window, std::string_view caption) override;
+  void present(NativeId window, const Surface& surface, std::span<const RECT> damage) override;
+
+  void show(NativeId window, ShowState state, bool activate) override;
+  void restack(NativeId window, NativeId above, bool topmost) override;
+  void activate(NativeId window) override;
+  std::vector<NativeId> list_windows() override;
+  bool describe_window(NativeId window, NativeWindowInfo& info) override;
+  win::LRESULT message_window(NativeId window, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+                              bool wait) override;
+
+  void set_cursor(NativeId window, const CursorImage& cursor) override;
+  void grab_pointer(NativeId window, bool grab) override;
+  void warp_pointer(POINT screen) override;
+  win::SHORT vk_key_scan(char32_t ch) override;
+
+  void clipboard_publish(const ClipboardData& data) override;
+  ClipboardData clipboard_read() override;
+
+  void tray_set(std::uint32_t id, const TrayIconSpec& icon) override;
+  void tray_remove(std::uint32_t id) override;
+  bool set_wallpaper(const Surface* image, bool tiled) override;
+  void overlay_on_desktop(bool on) override;
+
+  // For tests and benchmarks.
+  Connection& connection() { return *m_c; }
+  MessageLink& link() { return *m_link; }
+  bool presents_with_shm() const { return m_c->has_shm(); }
+  Window tray_icon_window(std::uint32_t id) const;
+
+ private:
+  struct Win {
+    Window xid = None;
+    Window parent = None;     // the root, or a window manager's frame
+    RECT client{};            // screen coordinates
+    std::vector<RECT> requested;  // geometry asked for, not yet confirmed
+    ShowState reported = ShowState::Normal;  // the last state told to the core
+    Extents frame;
+    bool mapped = false;
+    bool topmost = false;
+    bool wants_full_copy = false;  // asked the core for a full present for the overlay
+    std::unique_ptr<Presenter> presenter;
+    platform::WindowKind kind = platform::WindowKind::Normal;
+    Cursor cursor = None;
+  };
+  explicit X11Backend(std::unique_ptr<Connection> c);
+  Win* find(NativeId id);
+
+  // The event pump, one event at a time; true when the core was told.
+  bool handle(XEvent& ev);
+  bool handle_window_event(Win& w, XEvent& ev);
+  void on_configure(Win& w, const XConfigureEvent& ev);
+  void on_property(Win& w, const XPropertyEvent& ev);
+  void run_timers();
+  void check_overlay();
+  std::chrono::steady_clock::time_point next_timer() const;
+
+  // MessageHost
+  bool is_local(Window w) override;
+  std::optional<std::int32_t> perform_sent(Window target, std::uint32_t message, std::uint32_t wparam,
+                                           std::int32_t lparam) override;
+  bool is_urgent(const XEvent& ev) override;
+  void handle_urgent(XEvent& ev) override;
+  void foreign_destroyed(Window w) override;
+
+  std::unique_ptr<Connection> m_c;
+  std::unique_ptr<MessageLink> m_link;
+  std::unique_ptr<Keyboard> m_keyboard;
+  std::unique_ptr<Clipboard> m_clipboard_x;
+  std::unique_ptr<Tray> m_tray_x;
+  std::unique_ptr<Desktop> m_desktop;
+  std::unordered_map<Window, Win> m_windows;
+  std::unordered_map<int, Cursor> m_standard_cursors;
+  OverlayReader m_overlay;
+  OverlayState m_overlay_seen;
+  std::chrono::steady_clock::time_point m_next_overlay_check{};
+  Window m_grab = None;
+  std::chrono::steady_clock::time_point m_epoch = std::chrono::steady_clock::now();
+  Insets m_learned_frame;   // the last decorated frame the window manager reported
+  bool m_learned = false;
+};
+
+}  // namespace platform::x11

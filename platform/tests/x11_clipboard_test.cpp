@@ -1,0 +1,179 @@
+// The clipboard between processes: a bitmap copied by one process arrives
+// pixel-exact in another and in xclip (as PNG and as BMP, the large one in
+// INCR chunks); text from another program arrives as UTF-8; owners that
+// change are noticed.
+#include <gtest/gtest.h>
+
+#include "x11_support.h"
+#include "backend/x11/images.h"
+#include "backend/x11/x11_backend.h"
+#include "tests/support/xvfb.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace platform;
+using platform::x11::X11Backend;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr win::UINT cf_text = 1, cf_dib = 8;
+
+std::uint32_t pattern(int x, int y, int seed) {
+  return static_cast<std::uint32_t>(((x * 7 + seed) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x ^ y) & 0xFF));
+}
+
+// A 24-bit bottom-up DIB, as a snapshot would be.
+std::vector<std::uint8_t> make_dib(int w, int h, int seed) {
+  std::vector<std::uint8_t> d(40, 0);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) d[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+  };
+  put32(0, 40);
+  put32(4, static_cast<std::uint32_t>(w));
+  put32(8, static_cast<std::uint32_t>(h));
+  d[12] = 1;
+  d[14] = 24;
+  std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+  for (int row = 0; row < h; ++row) {
+    int y = h - 1 - row;
+    std::vector<std::uint8_t> line(stride, 0);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t p = pattern(x, y, seed);
+      line[3 * x] = static_cast<std::uint8_t>(p);
+      line[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+      line[3 * x + 2] = static_cast<std::uint8_t>(p >> 16);
+    }
+    d.insert(d.end(), line.begin(), line.end());
+  }
+  return d;
+}
+
+int count_mismatches(const x11::Rgba& img, int w, int h, int seed) {
+  if (img.width != w || img.height != h) return -1;
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) wrong += (img.pixels[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF) != pattern(x, y, seed);
+  return wrong;
+}
+
+std::vector<std::uint8_t> slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Copies a w x h bitmap (argument "w h seed"), then keeps serving.
+int copier_child(const std::string& arg) {
+  int w = 0, h = 0, seed = 0;
+  if (std::sscanf(arg.c_str(), "%d %d %d", &w, &h, &seed) != 3) return 3;
+  std::string error;
+  auto b = X11Backend::open(nullptr, error);
+  if (!b) return 2;
+  x11test::RecordingEvents events;
+  b->set_events(&events);
+  ClipboardData data;
+  data.formats[cf_dib] = make_dib(w, h, seed);
+  b->clipboard_publish(data);
+  for (;;) b->pump(kForever);
+}
+
+}  // namespace
+
+X11_TEST_CHILDREN({{"copier", copier_child}})
+
+struct Clipboard_ : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << x.error();
+    std::string error;
+    backend = X11Backend::open(x.display().c_str(), error);
+    ASSERT_TRUE(backend) << error;
+    backend->set_events(&events);
+  }
+  pid_t start_copier(int w, int h, int seed) {
+    int before = events.clipboard_changes;
+    pid_t p = x.spawn({x11test::self_exe()},
+                      x11test::child_env("copier", std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(seed)));
+    EXPECT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before; }))
+        << "no change notice for the copier";
+    return p;
+  }
+  // Runs a shell line on the display and waits for it.
+  void sh(const std::string& line) {
+    pid_t p = x.spawn({"/bin/sh", "-c", line});
+    ASSERT_TRUE(x.wait_child(p, milliseconds(10000))) << line;
+  }
+
+  telvana::test::Xvfb x;
+  std::unique_ptr<X11Backend> backend;
+  x11test::RecordingEvents events;
+  std::string dir = TELVANA_TEST_DIR;
+};
+
+TEST_F(Clipboard_, BitmapCopiedByOneProcessIsReadPixelExactByAnotherAndByXclip) {
+  // 400 x 300 x 3 bytes is larger than one request: image/bmp goes in INCR chunks.
+  const int w = 400, h = 300, seed = 11;
+  pid_t copier = start_copier(w, h, seed);
+
+  ClipboardData got = backend->clipboard_read();
+  ASSERT_TRUE(got.formats.count(cf_dib));
+  x11::Rgba img;
+  std::string error;
+  ASSERT_TRUE(x11::decode_dib(got.formats[cf_dib], img, error)) << error;
+  EXPECT_EQ(count_mismatches(img, w, h, seed), 0);
+
+  std::string png = dir + "/x11_clip.png", bmp = dir + "/x11_clip.bmp", targets = dir + "/x11_clip.targets";
+  sh("xclip -selection clipboard -t TARGETS -o > " + targets);
+  sh("xclip -selection clipboard -t image/png -o > " + png);
+  sh("xclip -selection clipboard -t image/bmp -o > " + bmp);
+  auto t = slurp(targets);
+  std::string listed(t.begin(), t.end());
+  EXPECT_NE(listed.find("image/png"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("image/bmp"), std::string::npos) << listed;
+
+  x11::Rgba from_png;
+  ASSERT_TRUE(x11::decode_png(slurp(png), from_png, error)) << error;
+  EXPECT_EQ(count_mismatches(from_png, w, h, seed), 0);
+  auto file = slurp(bmp);
+  std::vector<std::uint8_t> dib;
+  ASSERT_TRUE(x11::bmp_file_to_dib(file, dib, error)) << error << " (" << file.size() << " bytes)";
+  x11::Rgba from_bmp;
+  ASSERT_TRUE(x11::decode_dib(dib, from_bmp, error)) << error;
+  EXPECT_EQ(count_mismatches(from_bmp, w, h, seed), 0);
+  x.kill_child(copier);
+}
+
+TEST_F(Clipboard_, EveryCopyByAnotherProcessIsNoticedAndOursIsNot) {
+  pid_t first = start_copier(16, 16, 1);
+  // A second copy by our own process, then one by the copier again: each
+  // other owner's copy is a change for us; ours is not.
+  int before = events.clipboard_changes;
+  ClipboardData mine;
+  mine.formats[cf_text] = {'h', 'i'};
+  backend->clipboard_publish(mine);
+  x11test::pump_for(*backend, milliseconds(100));
+  EXPECT_EQ(events.clipboard_changes, before);
+  EXPECT_EQ(backend->clipboard_read().formats[cf_text], mine.formats[cf_text]);
+  pid_t second = start_copier(16, 16, 2);
+  ClipboardData got = backend->clipboard_read();
+  x11::Rgba img;
+  std::string error;
+  ASSERT_TRUE(x11::decode_dib(got.formats[cf_dib], img, error)) << error;
+  EXPECT_EQ(count_mismatches(img, 16, 16, 2), 0);
+  x.kill_child(first);
+  x.kill_child(second);
+}
+
+TEST_F(Clipboard_, TextFromAnotherProgramArrivesAsUtf8) {
+  std::string text = "Žluťoučký kůň";
+  std::string file = dir + "/x11_clip_text.txt";
+  std::ofstream(file) << text;
+  int before = events.clipboard_changes;
+  pid_t xclip = x.spawn({"/bin/sh", "-c", "exec xclip -quiet -selection clipboard -i < " + file});
+  ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before; }));
+  ClipboardData got = backend->clipboard_read();
+  ASSERT_TRUE(got.formats.count(cf_text));
+  EXPECT_EQ(std::string(got.formats[cf_text].begin(), got.formats[cf_text].end()), text);
+  EXPECT_FALSE(got.formats.count(cf_dib));
+  x.kill_child(xclip);
+}
