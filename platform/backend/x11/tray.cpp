@@ -396,3 +396,14 @@ Window Tray::icon_window(std::uint32_t id) const {
 }
 
 }  // namespace platform::x11
+
+namespace platform::x11 {
+
+bool Tray::owns(Window w) const {
+  if (w != None && w == m_tip) return true;
+  for (const auto& [id, icon] : m_icons)
+    if (icon.window == w) return true;
+  return false;
+}
+
+}  // namespace platform::x11

@@ -32,6 +32,8 @@ class Tray {
   // The tray window holding icon `id` (None when not docked): for tests.
   Window docked_in(std::uint32_t id) const;
   Window icon_window(std::uint32_t id) const;
+  // Whether w is one of our icon or tooltip windows.
+  bool owns(Window w) const;
 
  private:
   struct Icon {

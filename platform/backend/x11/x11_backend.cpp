@@ -87,6 +87,7 @@ X11Backend::X11Backend(std::unique_ptr<Connection> c) : m_c(std::move(c)) {
   m_clipboard_x = std::make_unique<Clipboard>(*m_c);
   m_tray_x = std::make_unique<Tray>(*m_c);
   m_desktop = std::make_unique<Desktop>(*m_c);
+  m_cache = std::make_unique<WindowCache>(*m_c, [this](Window w) { return is_local(w) || m_tray_x->owns(w); });
   // A window manager that starts, restarts or ends announces itself here.
   m_c->add_foreign_mask(m_c->root(), PropertyChangeMask);
   XFlush(dpy);
@@ -101,6 +102,7 @@ X11Backend::~X11Backend() {
   }
   m_windows.clear();
   for (auto& [idc, cur] : m_standard_cursors) XFreeCursor(m_c->dpy(), cur);
+  m_cache.reset();
   m_desktop.reset();
   m_tray_x.reset();
   m_clipboard_x.reset();
@@ -168,6 +170,7 @@ void X11Backend::run_timers() {
 // ---- Events -----------------------------------------------------------------------
 
 bool X11Backend::handle(XEvent& ev) {
+  m_cache->note(ev);
   if (m_keyboard->filter(ev)) return false;
   if (ev.type == MappingNotify) {
     m_keyboard->mapping_changed(ev);
@@ -467,6 +470,28 @@ void X11Backend::set_caption(NativeId id, std::string_view caption) {
   }
 }
 
+void X11Backend::set_size_limits(NativeId id, const win::SIZE& min, const win::SIZE& max) {
+  Win* w = find(id);
+  if (!w) return;
+  XSizeHints* size = XAllocSizeHints();
+  long supplied = 0;
+  XGetWMNormalHints(m_c->dpy(), w->xid, size, &supplied);
+  size->flags &= ~(PMinSize | PMaxSize);
+  if (min.cx > 0 || min.cy > 0) {
+    size->flags |= PMinSize;
+    size->min_width = std::max<int>(1, min.cx);
+    size->min_height = std::max<int>(1, min.cy);
+  }
+  if (max.cx > 0 && max.cy > 0 && max.cx < 32768 && max.cy < 32768) {
+    size->flags |= PMaxSize;
+    size->max_width = std::max<int>(size->min_width, max.cx);
+    size->max_height = std::max<int>(size->min_height, max.cy);
+  }
+  XSetWMNormalHints(m_c->dpy(), w->xid, size);
+  XFree(size);
+  XFlush(m_c->dpy());
+}
+
 void X11Backend::present(NativeId id, const Surface& surface, std::span<const RECT> damage) {
   Win* w = find(id);
   if (!w) return;
@@ -598,30 +623,12 @@ void X11Backend::activate(NativeId id) {
 
 std::vector<NativeId> X11Backend::list_windows() {
   std::vector<NativeId> out;
-  for (Window w : list_toplevels(*m_c)) out.push_back(w);
+  for (Window w : m_cache->list()) out.push_back(w);
   return out;
 }
 
 bool X11Backend::describe_window(NativeId id, NativeWindowInfo& info) {
-  Window xid = static_cast<Window>(id);
-  auto outer = outer_rect(*m_c, xid);
-  if (!outer) return false;
-  Display* dpy = m_c->dpy();
-  const Atoms& a = m_c->atoms();
-  info = {};
-  info.caption = read_title(dpy, a, xid);
-  info.class_name = read_class(dpy, xid);
-  ForeignInfo fi = read_info(*m_c, xid);
-  info.pid = static_cast<int>(fi.pid);
-  info.telvana = fi.ours;
-  auto st = wm_state(*m_c, xid);
-  info.visible = (st && (*st == NormalState || *st == IconicState)) || is_viewable(*m_c, xid);
-  info.minimized = is_iconic(*m_c, xid);
-  if (auto net = read_card32(dpy, xid, a._NET_WM_STATE, XA_ATOM, 64))
-    info.topmost = std::find(net->begin(), net->end(), static_cast<std::uint32_t>(a._NET_WM_STATE_ABOVE)) != net->end();
-  info.rect = {outer->x, outer->y, outer->x + outer->w, outer->y + outer->h};
-  info.owner = transient_owner(*m_c, xid);
-  return true;
+  return m_cache->describe(static_cast<Window>(id), info);
 }
 
 win::LRESULT X11Backend::message_window(NativeId id, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,

@@ -4,6 +4,7 @@
 //   connection   the display, atoms, error policy and traps
 //   properties   checked property reads and writes
 //   windows      top-level hints, enumeration, operations on any client's window
+//   window_cache what we know of every top-level window, kept by events
 //   present      damaged rectangles through MIT-SHM or XPutImage, overlay compositing
 //   keyboard     key codes, text through the input method, VkKeyScan
 //   messages     SendMessage/PostMessage between processes (the wire format)
@@ -18,6 +19,7 @@
 #include "backend/x11/keyboard.h"
 #include "backend/x11/messages.h"
 #include "backend/x11/present.h"
+#include "backend/x11/window_cache.h"
 #include "backend/x11/windows.h"
 #include "overlay/overlay.h"
 
@@ -48,6 +50,7 @@ class X11Backend final : public Backend, private MessageHost {
   void destroy_window(NativeId window) override;
   void set_geometry(NativeId window, const RECT& rect) override;
   void set_caption(NativeId window, std::string_view caption) override;
+  void set_size_limits(NativeId window, const win::SIZE& min, const win::SIZE& max) override;
   void present(NativeId window, const Surface& surface, std::span<const RECT> damage) override;
 
   void show(NativeId window, ShowState state, bool activate) override;
@@ -118,6 +121,7 @@ class X11Backend final : public Backend, private MessageHost {
   std::unique_ptr<Clipboard> m_clipboard_x;
   std::unique_ptr<Tray> m_tray_x;
   std::unique_ptr<Desktop> m_desktop;
+  std::unique_ptr<WindowCache> m_cache;
   std::unordered_map<Window, Win> m_windows;
   std::unordered_map<int, Cursor> m_standard_cursors;
   OverlayReader m_overlay;
