@@ -127,6 +127,19 @@ TEST_F(Paint, EraseUsesTheClassBrushAndPaintFollowsInvalidation) {
   EXPECT_EQ(at(s, 50, 50), kRed);
 }
 
+TEST_F(Paint, FramesArePaintedEvenWhenWmPaintOnlyValidates) {
+  recorder().answer[WM_PAINT] = [](HWND h, WPARAM, LPARAM) -> LRESULT {
+    ValidateRect(h, nullptr);
+    return 0;
+  };
+  HWND w = top("framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100);
+  SetWindowText(w, "renamed");
+  platform::headless::advance();  // returns: no endless WM_PAINT
+  EXPECT_EQ(recorder().count(w, WM_NCPAINT), 1);
+  platform::Surface s = hl::window_shot(w);
+  EXPECT_EQ(at(s, 100, GetSystemMetrics(SM_CYFRAME) + 2), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
 TEST_F(Paint, TheScreenStacksWindowsAndLeavesHiddenOnesOut) {
   HWND bottom = make("Red", nullptr, 0, 100, 100, 200, 200);
   HWND topw = make("Green", nullptr, 0, 150, 150, 200, 200);

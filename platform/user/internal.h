@@ -124,6 +124,7 @@ void invalidate_nc(Window* w);
 void invalidate_parent_area(Window* parent, const win::RECT& rect_in_parent);
 // A window whose paint is due, parents first; null when none.
 Window* next_window_to_paint(win::HWND filter);
+void paint_pending_frames();  // WM_NCPAINT to every window whose frame is due
 void resize_surface(Window* w);
 void add_damage(Window* root, const win::RECT& surface_rect);
 // Clip list of a DC on w: client area (or whole window) visible in the surface.

@@ -175,6 +175,7 @@ static bool retrieve(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     return true;
   }
   if (in_range(WM_PAINT, lo, hi)) {
+    paint_pending_frames();
     if (Window* w = next_window_to_paint(hwnd)) {
       MSG m;
       m.hwnd = w->handle;

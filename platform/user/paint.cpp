@@ -97,7 +97,36 @@ void invalidate_parent_area(Window* parent, const RECT& rect_in_parent) {
 }
 
 static bool needs_paint(const Window* w) {
-  return !w->update.empty() || w->nc_dirty || w->internal_paint;
+  return !w->update.empty() || w->internal_paint;
+}
+
+// Frames are painted on their own, before the next WM_PAINT, so that a
+// window whose WM_PAINT handler only validates still gets its frame.
+static bool paint_frames_of(Window* w) {
+  if (!w->visible_flag()) return false;
+  if (w->nc_dirty) {
+    w->nc_dirty = false;
+    send_message(w, WM_NCPAINT, 1, 0);
+    return true;
+  }
+  for (Window* c : w->children)
+    if (paint_frames_of(c)) return true;
+  return false;
+}
+
+void paint_pending_frames() {
+  // One frame per pass: each paint may change the window tree.
+  for (int guard = 0; guard < 10000; ++guard) {
+    bool painted = false;
+    for (Window* top : toplevel_order()) {
+      if (top->top->state == ShowState::Minimized) continue;
+      if (paint_frames_of(top)) {
+        painted = true;
+        break;
+      }
+    }
+    if (!painted) return;
+  }
 }
 
 static Window* find_paint(Window* w) {
