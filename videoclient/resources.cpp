@@ -1,124 +1,151 @@
-// The resource tables of the video client (see resources.h).
+// The resource script of the video client (see resources.h).
 #include "resources.h"
 
 #include "ids.h"
 
-#include <strings.h>
+#include <win/dialogs.h>
+#include <win/menus.h>
 
 namespace vexel {
 
 namespace {
 
+using namespace win::rc;
+using win::DLGITEMTEMPLATE;
+using win::DLGTEMPLATE;
+using win::DWORD;
+
 constexpr const char* kFont = "MS Sans Serif";
+constexpr DWORD kDialogStyle =
+    win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU | win::DS_MODALFRAME | win::DS_SETFONT;
 
-// The four error dialogs: one centred line and a default OK button.
-constexpr DialogItem kInitializeItems[] = {
-    {ItemKind::CentredText, "Initialization error.", kStaticId, 37, 21, 113, 14},
-    {ItemKind::DefPushButton, "OK", kOkId, 67, 50, 50, 14, true},
+constexpr DLGTEMPLATE dialog(const char* caption, int x, int y, int cx, int cy,
+                             std::span<const DLGITEMTEMPLATE> items) {
+  DLGTEMPLATE t;
+  t.style = kDialogStyle;
+  t.x = static_cast<short>(x);
+  t.y = static_cast<short>(y);
+  t.cx = static_cast<short>(cx);
+  t.cy = static_cast<short>(cy);
+  t.title = caption;
+  t.pointsize = 8;
+  t.typeface = kFont;
+  t.items = items;
+  return t;
+}
+
+// -- The four error dialogs: one centred line and a default OK button ----------
+constexpr DLGITEMTEMPLATE kInitializeItems[] = {
+    CTEXT("Initialization error.", kStaticId, 37, 21, 113, 14),
+    DEFPUSHBUTTON("OK", kOkId, 67, 50, 50, 14),
 };
-constexpr DialogItem kNoDriverItems[] = {
-    {ItemKind::CentredText, "Video driver not found.", kStaticId, 35, 24, 113, 14},
-    {ItemKind::DefPushButton, "OK", kOkId, 67, 50, 50, 14, true},
+constexpr DLGITEMTEMPLATE kNoDriverItems[] = {
+    CTEXT("Video driver not found.", kStaticId, 35, 24, 113, 14),
+    DEFPUSHBUTTON("OK", kOkId, 67, 50, 50, 14),
 };
-constexpr DialogItem kWarning1Items[] = {
-    {ItemKind::CentredText, "Error by opening video window.", kStaticId, 39, 20, 113, 16},
-    {ItemKind::DefPushButton, "OK", kOkId, 67, 50, 50, 14, true},
+constexpr DLGITEMTEMPLATE kWarning1Items[] = {
+    CTEXT("Error by opening video window.", kStaticId, 39, 20, 113, 16),
+    DEFPUSHBUTTON("OK", kOkId, 67, 50, 50, 14),
 };
-constexpr DialogItem kWarning2Items[] = {
-    {ItemKind::CentredText, "Could not start video display.", kStaticId, 28, 19, 128, 15},
-    {ItemKind::DefPushButton, "OK", kOkId, 67, 50, 50, 14, true},
+constexpr DLGITEMTEMPLATE kWarning2Items[] = {
+    CTEXT("Could not start video display.", kStaticId, 28, 19, 128, 15),
+    DEFPUSHBUTTON("OK", kOkId, 67, 50, 50, 14),
+};
+constexpr DLGTEMPLATE kInitialize = dialog("Vexel", 0, 0, 185, 71, kInitializeItems);
+constexpr DLGTEMPLATE kNoDriver = dialog("Vexel", 0, 0, 185, 71, kNoDriverItems);
+constexpr DLGTEMPLATE kWarning1 = dialog("Vexel", 0, 0, 185, 71, kWarning1Items);
+constexpr DLGTEMPLATE kWarning2 = dialog("Vexel", 0, 0, 185, 71, kWarning2Items);
+
+// -- Configuration: the window's look in one group, the video's in another -----
+constexpr DLGITEMTEMPLATE kConfigurationItems[] = {
+    GROUPBOX("Window", kStaticId, 7, 5, 110, 91),
+    AUTOCHECKBOX("Always on &top", IDC_ON_TOP, 14, 18, 96, 10, win::WS_GROUP),
+    AUTOCHECKBOX("C&entre on desktop", IDC_CENTER, 14, 32, 96, 10),
+    AUTOCHECKBOX("&Sizable frame", IDC_SIZABLE, 14, 46, 96, 10),
+    AUTOCHECKBOX("&Caption bar", IDC_CAPTION, 14, 60, 96, 10),
+    AUTOCHECKBOX("&Menu bar", IDC_MENU, 24, 74, 86, 10),
+    GROUPBOX("Video", kStaticId, 124, 5, 110, 49),
+    AUTOCHECKBOX("&Ribbon", IDC_RIBBON, 131, 18, 96, 10, win::WS_GROUP),
+    AUTOCHECKBOX("Trans&parent cursor", IDC_TRANSPARENT_CURSOR, 131, 32, 96, 10),
+    DEFPUSHBUTTON("OK", kOkId, 124, 82, 50, 14, win::WS_GROUP),
+    PUSHBUTTON("Cancel", kCancelId, 184, 82, 50, 14),
+};
+constexpr DLGTEMPLATE kConfiguration = dialog("Vexel Configuration", 0, 0, 241, 103, kConfigurationItems);
+
+// -- About: the same frame as the error dialogs ---------------------------------
+constexpr DLGITEMTEMPLATE kAboutItems[] = {
+    CTEXT("Vexel", kStaticId, 10, 8, 165, 10),
+    CTEXT("The Telvana video client", kStaticId, 10, 20, 165, 10),
+    CTEXT("Shows the tuner's picture for the Marvex panel.", kStaticId, 10, 32, 165, 10),
+    DEFPUSHBUTTON("OK", kOkId, 67, 50, 50, 14),
+};
+constexpr DLGTEMPLATE kAbout = dialog("About Vexel", 0, 0, 185, 71, kAboutItems);
+
+// -- Picture: a reset and two step buttons per property, then the colour
+// temperature, the mode and channel stepping --------------------------------------
+constexpr DLGITEMTEMPLATE kPictureItems[] = {
+    GROUPBOX("Picture", kStaticId, 7, 5, 142, 84),
+    LTEXT("&Brightness", kStaticId, 14, 20, 50, 8),
+    PUSHBUTTON("Reset", IDC_BRIGHTNESS_RESET, 66, 17, 34, 14, win::WS_GROUP),
+    PUSHBUTTON("+", IDC_BRIGHTNESS_RESET + 1, 104, 17, 18, 14),
+    PUSHBUTTON("-", IDC_BRIGHTNESS_RESET + 2, 124, 17, 18, 14),
+    LTEXT("C&ontrast", kStaticId, 14, 37, 50, 8),
+    PUSHBUTTON("Reset", IDC_CONTRAST_RESET, 66, 34, 34, 14),
+    PUSHBUTTON("+", IDC_CONTRAST_RESET + 1, 104, 34, 18, 14),
+    PUSHBUTTON("-", IDC_CONTRAST_RESET + 2, 124, 34, 18, 14),
+    LTEXT("&Hue", kStaticId, 14, 54, 50, 8),
+    PUSHBUTTON("Reset", IDC_HUE_RESET, 66, 51, 34, 14),
+    PUSHBUTTON("+", IDC_HUE_RESET + 1, 104, 51, 18, 14),
+    PUSHBUTTON("-", IDC_HUE_RESET + 2, 124, 51, 18, 14),
+    LTEXT("Co&lour", kStaticId, 14, 71, 50, 8),
+    PUSHBUTTON("Reset", IDC_COLOR_RESET, 66, 68, 34, 14),
+    PUSHBUTTON("+", IDC_COLOR_RESET + 1, 104, 68, 18, 14),
+    PUSHBUTTON("-", IDC_COLOR_RESET + 2, 124, 68, 18, 14),
+    GROUPBOX("Colour temperature", kStaticId, 156, 5, 82, 38),
+    AUTORADIOBUTTON("&Warm", IDC_TEMP_WARM, 163, 17, 68, 10, win::WS_GROUP | win::WS_TABSTOP),
+    AUTORADIOBUTTON("Col&d", IDC_TEMP_COLD, 163, 29, 68, 10),
+    GROUPBOX("Mode", kStaticId, 156, 47, 82, 50),
+    AUTORADIOBUTTON("Mode &0", IDC_MODE_0, 163, 59, 68, 10, win::WS_GROUP | win::WS_TABSTOP),
+    AUTORADIOBUTTON("Mode &1", IDC_MODE_1, 163, 71, 68, 10),
+    AUTORADIOBUTTON("Mode &2", IDC_MODE_2, 163, 83, 68, 10),
+    GROUPBOX("Channel", kStaticId, 7, 92, 142, 30),
+    PUSHBUTTON("&Previous", IDC_PREV_CHANNEL, 14, 103, 62, 14, win::WS_GROUP),
+    PUSHBUTTON("&Next", IDC_NEXT_CHANNEL, 80, 103, 62, 14),
+    DEFPUSHBUTTON("OK", kOkId, 156, 107, 38, 14, win::WS_GROUP),
+    PUSHBUTTON("Cancel", kCancelId, 200, 107, 38, 14),
+};
+constexpr DLGTEMPLATE kPicture = dialog("Vexel Picture", 20, 20, 245, 128, kPictureItems);
+
+constexpr win::NAMEDDIALOG kDialogs[] = {
+    {kDialogInitialize, &kInitialize},
+    {kDialogNoDriver, &kNoDriver},
+    {kDialogWarning1, &kWarning1},
+    {kDialogWarning2, &kWarning2},
+    {kDialogConfiguration, &kConfiguration},
+    {kDialogAbout, &kAbout},
+    {"#10000", &kPicture},
 };
 
-constexpr DialogItem kConfigurationItems[] = {
-    {ItemKind::GroupBox, "Window", kStaticId, 7, 5, 108, 90},
-    {ItemKind::CheckBox, "Always on &top", IDC_ON_TOP, 14, 18, 94, 10, true},
-    {ItemKind::CheckBox, "C&entre on desktop", IDC_CENTER, 14, 32, 94, 10},
-    {ItemKind::CheckBox, "&Sizable frame", IDC_SIZABLE, 14, 46, 94, 10},
-    {ItemKind::CheckBox, "&Caption bar", IDC_CAPTION, 14, 60, 94, 10},
-    {ItemKind::CheckBox, "&Menu bar", IDC_MENU, 24, 74, 84, 10},
-    {ItemKind::GroupBox, "Video", kStaticId, 122, 5, 108, 48},
-    {ItemKind::CheckBox, "&Ribbon", IDC_RIBBON, 129, 18, 94, 10},
-    {ItemKind::CheckBox, "Trans&parent cursor", IDC_TRANSPARENT_CURSOR, 129, 32, 94, 10},
-    {ItemKind::DefPushButton, "OK", kOkId, 122, 62, 50, 14, true},
-    {ItemKind::PushButton, "Cancel", kCancelId, 180, 62, 50, 14},
+// -- Menu 105 ------------------------------------------------------------------------
+constexpr win::MENUTEMPLATEITEM kWindowItems[] = {
+    MENUITEM("&160x120\tCtrl+1", CMD_SIZE_160X120),
+    MENUITEM("&240x180\tCtrl+2", CMD_SIZE_240X180),
+    MENUITEM("&320x240\tCtrl+3", CMD_SIZE_320X240),
+    MENUITEM("&640x480\tCtrl+4", CMD_SIZE_640X480),
+    SEPARATOR,
+    MENUITEM("User window #1\tCtrl+5", CMD_USER_WINDOW_1),
+    MENUITEM("User window #2\tCtrl+6", CMD_USER_WINDOW_2),
+    MENUITEM("User window #3\tCtrl+7", CMD_USER_WINDOW_3),
+    SEPARATOR,
+    MENUITEM("&Restore\tAlt+R", CMD_RESTORE_SIZE),
 };
+constexpr win::MENUTEMPLATEITEM kWindowMenu[] = {POPUP("&Window", kWindowItems)};
+constexpr win::NAMEDMENU kMenus[] = {{"#105", kWindowMenu}};
 
-constexpr DialogItem kAboutItems[] = {
-    {ItemKind::CentredText, "Vexel", kStaticId, 10, 10, 165, 10},
-    {ItemKind::CentredText, "The Telvana video client", kStaticId, 10, 22, 165, 10},
-    {ItemKind::CentredText, "It shows the tuner's picture for the Marvex panel.", kStaticId, 10, 34, 165, 10},
-    {ItemKind::DefPushButton, "OK", kOkId, 67, 50, 50, 14, true},
-};
-
-// The picture dialog: a reset and two step buttons per property, the
-// colour temperature and mode choices, and channel stepping.
-constexpr DialogItem kPictureItems[] = {
-    {ItemKind::GroupBox, "Picture", kStaticId, 7, 5, 142, 84},
-    {ItemKind::Text, "&Brightness", kStaticId, 14, 20, 50, 8},
-    {ItemKind::PushButton, "Reset", IDC_BRIGHTNESS_RESET, 66, 17, 34, 14, true},
-    {ItemKind::PushButton, "+", IDC_BRIGHTNESS_RESET + 1, 104, 17, 18, 14},
-    {ItemKind::PushButton, "-", IDC_BRIGHTNESS_RESET + 2, 124, 17, 18, 14},
-    {ItemKind::Text, "C&ontrast", kStaticId, 14, 37, 50, 8},
-    {ItemKind::PushButton, "Reset", IDC_CONTRAST_RESET, 66, 34, 34, 14},
-    {ItemKind::PushButton, "+", IDC_CONTRAST_RESET + 1, 104, 34, 18, 14},
-    {ItemKind::PushButton, "-", IDC_CONTRAST_RESET + 2, 124, 34, 18, 14},
-    {ItemKind::Text, "&Hue", kStaticId, 14, 54, 50, 8},
-    {ItemKind::PushButton, "Reset", IDC_HUE_RESET, 66, 51, 34, 14},
-    {ItemKind::PushButton, "+", IDC_HUE_RESET + 1, 104, 51, 18, 14},
-    {ItemKind::PushButton, "-", IDC_HUE_RESET + 2, 124, 51, 18, 14},
-    {ItemKind::Text, "Co&lour", kStaticId, 14, 71, 50, 8},
-    {ItemKind::PushButton, "Reset", IDC_COLOR_RESET, 66, 68, 34, 14},
-    {ItemKind::PushButton, "+", IDC_COLOR_RESET + 1, 104, 68, 18, 14},
-    {ItemKind::PushButton, "-", IDC_COLOR_RESET + 2, 124, 68, 18, 14},
-    {ItemKind::GroupBox, "Colour temperature", kStaticId, 156, 5, 82, 38},
-    {ItemKind::RadioButton, "&Warm", IDC_TEMP_WARM, 163, 17, 68, 10, true},
-    {ItemKind::RadioButton, "Col&d", IDC_TEMP_COLD, 163, 29, 68, 10},
-    {ItemKind::GroupBox, "Mode", kStaticId, 156, 46, 82, 50},
-    {ItemKind::RadioButton, "Mode &0", IDC_MODE_0, 163, 58, 68, 10, true},
-    {ItemKind::RadioButton, "Mode &1", IDC_MODE_1, 163, 70, 68, 10},
-    {ItemKind::RadioButton, "Mode &2", IDC_MODE_2, 163, 82, 68, 10},
-    {ItemKind::GroupBox, "Channel", kStaticId, 7, 92, 142, 30},
-    {ItemKind::PushButton, "&Previous", IDC_PREV_CHANNEL, 14, 103, 62, 14, true},
-    {ItemKind::PushButton, "&Next", IDC_NEXT_CHANNEL, 80, 103, 62, 14},
-    {ItemKind::DefPushButton, "OK", kOkId, 156, 104, 38, 14, true},
-    {ItemKind::PushButton, "Cancel", kCancelId, 200, 104, 38, 14},
-};
-
-constexpr DialogResource kDialogs[] = {
-    {"Initialize", 0, "Vexel", 0, 0, 185, 71, 8, kFont, kInitializeItems},
-    {"NoDriver", 0, "Vexel", 0, 0, 185, 71, 8, kFont, kNoDriverItems},
-    {"Warning1", 0, "Vexel", 0, 0, 185, 71, 8, kFont, kWarning1Items},
-    {"Warning2", 0, "Vexel", 0, 0, 185, 71, 8, kFont, kWarning2Items},
-    {"CONFIGURATION", 0, "Vexel Configuration", 0, 0, 237, 84, 8, kFont, kConfigurationItems},
-    {"About", 0, "About Vexel", 0, 0, 185, 71, 8, kFont, kAboutItems},
-    {nullptr, IDD_PICTURE, "Vexel Picture", 20, 20, 245, 126, 8, kFont, kPictureItems},
-};
-
-constexpr MenuItem kWindowItems[] = {
-    {"&160x120\tCtrl+1", CMD_SIZE_160X120},
-    {"&240x180\tCtrl+2", CMD_SIZE_240X180},
-    {"&320x240\tCtrl+3", CMD_SIZE_320X240},
-    {"&640x480\tCtrl+4", CMD_SIZE_640X480},
-    {nullptr, 0},
-    {"User window #1\tCtrl+5", CMD_USER_WINDOW_1},
-    {"User window #2\tCtrl+6", CMD_USER_WINDOW_2},
-    {"User window #3\tCtrl+7", CMD_USER_WINDOW_3},
-    {nullptr, 0},
-    {"&Restore\tAlt+R", CMD_RESTORE_SIZE},
-};
-constexpr MenuPopup kWindowPopups[] = {{"&Window", kWindowItems}};
-constexpr MenuResource kWindowMenu{IDM_WINDOW_MENU, kWindowPopups};
-
-constexpr BYTE kCtrl = kAccelVirtKey | kAccelControl;
-constexpr BYTE kAlt = kAccelVirtKey | kAccelAlt;
-constexpr WORD kVkPrior = 0x21;     // Page Up
-constexpr WORD kVkNext = 0x22;      // Page Down
-constexpr WORD kVkAdd = 0x6B;       // keypad +
-constexpr WORD kVkSubtract = 0x6D;  // keypad -
-constexpr WORD kVkF1 = 0x70;
-
-// The menu's shortcuts, then keys for the commands no control issues.
-constexpr Accelerator kHotKeys[] = {
+// -- HotKeys: the menu's shortcuts, then keys for the commands no control issues ----
+constexpr win::BYTE kCtrl = win::FVIRTKEY | win::FCONTROL;
+constexpr win::BYTE kAlt = win::FVIRTKEY | win::FALT;
+constexpr win::ACCEL kHotKeyTable[] = {
     {kCtrl, '1', CMD_SIZE_160X120},
     {kCtrl, '2', CMD_SIZE_240X180},
     {kCtrl, '3', CMD_SIZE_320X240},
@@ -127,42 +154,31 @@ constexpr Accelerator kHotKeys[] = {
     {kCtrl, '6', CMD_USER_WINDOW_2},
     {kCtrl, '7', CMD_USER_WINDOW_3},
     {kAlt, 'R', CMD_RESTORE_SIZE},
-    {kAccelVirtKey, kVkPrior, CMD_CHANNEL_UP},
-    {kAccelVirtKey, kVkNext, CMD_CHANNEL_DOWN},
-    {kCtrl, kVkPrior, CMD_NEXT_ENABLED},
-    {kCtrl, kVkNext, CMD_PREV_ENABLED},
-    {kAccelVirtKey, kVkAdd, CMD_VOLUME_UP},
-    {kAccelVirtKey, kVkSubtract, CMD_VOLUME_DOWN},
+    {win::FVIRTKEY, win::VK_PRIOR, CMD_CHANNEL_UP},
+    {win::FVIRTKEY, win::VK_NEXT, CMD_CHANNEL_DOWN},
+    {kCtrl, win::VK_PRIOR, CMD_NEXT_ENABLED},
+    {kCtrl, win::VK_NEXT, CMD_PREV_ENABLED},
+    {win::FVIRTKEY, win::VK_ADD, CMD_VOLUME_UP},
+    {win::FVIRTKEY, win::VK_SUBTRACT, CMD_VOLUME_DOWN},
     {kCtrl, 'M', CMD_TOGGLE_ENABLED},
     {kCtrl, 'F', CMD_SCAN_CHANNELS},
     {kCtrl, 'P', CMD_PICTURE_DIALOG},
-    {kAccelVirtKey, kVkF1, CMD_ABOUT},
+    {kCtrl, 'S', CMD_SNAPSHOT},
+    {win::FVIRTKEY, win::VK_F1, CMD_ABOUT},
     {kAlt, 'X', CMD_EXIT},
 };
-constexpr AcceleratorResource kHotKeyTable{"HotKeys", kHotKeys};
+constexpr win::NAMEDACCELERATORS kAccelerators[] = {{kHotKeys, kHotKeyTable}};
+
+// -- Strings: only the credit; the ribbon's button captions stay absent -------------
+constexpr win::STRINGTABLEENTRY kStrings[] = {{kStringCredit, "Vexel"}};
+
+constexpr win::NAMEDFILE kIcons[] = {{kApplicationIcon, "APPLICATIONICON.ico"}};
+constexpr win::NAMEDFILE kCursors[] = {{kCursorCamera, "CAMERA.cur"}, {kCursorTransparent, "TRANSPARENT.cur"}};
+
+constexpr win::RESOURCESCRIPT kScript{kDialogs, kMenus, kAccelerators, kStrings, kIcons, kCursors};
 
 }  // namespace
 
-const DialogResource* findDialog(win::LPCSTR name) {
-  for (const DialogResource& dialog : kDialogs) {
-    if (win::IS_INTRESOURCE(name)) {
-      if (!dialog.name && dialog.number == static_cast<WORD>(reinterpret_cast<win::UINT_PTR>(name)))
-        return &dialog;
-    } else if (dialog.name && strcasecmp(dialog.name, name) == 0) {
-      return &dialog;
-    }
-  }
-  return nullptr;
-}
-
-const MenuResource& windowMenu() { return kWindowMenu; }
-
-const AcceleratorResource& hotKeys() { return kHotKeyTable; }
-
-const char* resourceString(WORD id) {
-  // Entry 1 is the credit on the ribbon; 2 and 5 (the ribbon's button
-  // captions) are deliberately empty.
-  return id == 1 ? "Vexel" : "";
-}
+const win::RESOURCESCRIPT& resourceScript() { return kScript; }
 
 }  // namespace vexel

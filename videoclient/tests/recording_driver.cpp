@@ -1,6 +1,8 @@
 // The recording capture driver (see recording_driver.h).
 #include "recording_driver.h"
 
+#include <win/user.h>
+
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -75,6 +77,29 @@ State g_state;
   return answer(name, words);
 }
 
+// The driver's video window: writes down the messages the client sends it.
+win::LRESULT videoWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+  switch (msg) {
+    case 1027: g_state.calls.push_back("VM_START"); return g_state.startAnswer;
+    case 1028: g_state.calls.push_back("VM_STOP"); return 0;
+    case 1031: g_state.calls.push_back("VM_ABOUT_QUERY"); return g_state.aboutAnswer;
+    case 1035: g_state.calls.push_back("VM_CONFIG_MODE " + std::to_string(wParam)); return 0;
+    case 1041: g_state.calls.push_back("VM_SNAPSHOT"); return 0;
+    case win::WM_MOVE: ++g_state.moves; return 0;
+  }
+  return win::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// Registered for every instance; a class left from an earlier start stays.
+[[maybe_unused]] void registerVideoClass() {
+  if (!g_state.provideVideoClass) return;
+  win::WNDCLASS wc;
+  wc.lpfnWndProc = videoWindowProc;
+  wc.lpszClassName = "ATIVideoWindow";
+  wc.hbrBackground = static_cast<win::HBRUSH>(nullptr);
+  win::RegisterClass(&wc);
+}
+
 }  // namespace
 
 }  // namespace recording_driver
@@ -136,6 +161,7 @@ RECORDER_EXPORT std::int32_t Invoke16Func(std::int32_t function, std::int32_t* r
   g_state.calls.push_back(call);
   g_state.raw.push_back(raw);
   if (function == 1 && status && g_state.loadClearsStatus) static_cast<std::uint8_t*>(status)[0] = 0;
+  if (function == 1) registerVideoClass();
   if (callback) scan(callback);
   if (result && g_state.writeResults) *result = answer(name, words);
   if (result16) *result16 = 0;
@@ -169,7 +195,10 @@ RECORDER_EXPORT std::int32_t telvana_ordinal_20(std::uint32_t device, std::uint3
 RECORDER_EXPORT std::int32_t telvana_ordinal_23(std::uint32_t device, std::uint32_t value) {
   return recording_driver::ordinalCall(23, {device, value});
 }
-RECORDER_EXPORT std::int32_t telvana_ordinal_30() { return recording_driver::ordinalCall(30, {}); }
+RECORDER_EXPORT std::int32_t telvana_ordinal_30() {
+  recording_driver::registerVideoClass();
+  return recording_driver::ordinalCall(30, {});
+}
 RECORDER_EXPORT std::int32_t telvana_ordinal_31() { return recording_driver::ordinalCall(31, {}); }
 #endif
 

@@ -29,8 +29,15 @@ struct State {
   std::vector<std::int32_t> stations;          // channels where a scan finds a station
   std::int32_t scanChannels = 125;             // the scan calls back for 1..scanChannels
   std::vector<std::int32_t> callbackResults;   // what the scan callback answered
+  // The video window class "ATIVideoWindow", registered when the driver
+  // starts (XDVALOAD or ordinal 30) unless provideVideoClass is false.
+  bool provideVideoClass = true;
+  std::intptr_t startAnswer = 1;               // VM_START's answer
+  std::intptr_t aboutAnswer = 0x50103;         // VM_ABOUT_QUERY's answer
+  int moves = 0;                               // WM_MOVE messages the video window received
 
-  // Records.
+  // Records. `calls` also holds the VM_ messages the video window received
+  // ("VM_START", "VM_CONFIG_MODE 1"), in order with the driver calls.
   std::vector<std::string> calls;
   std::vector<std::string> raw;
 };
