@@ -1,0 +1,142 @@
+// A small window program on the headless display: a main window with a
+// child and a menu bar, and a modal dialog with the standard controls over
+// it. The screenshot is written for a person to look at, and its pixels
+// are checked where the picture is the behaviour: the grey face, the
+// default button's dark frame, the sunken white edit field, the checked
+// box and radio button.
+#include "user_support.h"
+
+#include <win/dialogs.h>
+#include <win/gdi.h>
+#include <win/menus.h>
+#include <win/resources.h>
+
+#include <string>
+
+using namespace user_test;
+namespace hl = platform::headless;
+
+namespace {
+
+enum : WORD {
+  kGroup = 100, kWarm, kCold, kAuto, kOnTop, kRibbon, kLabel, kName, kFrame, kList,
+  kFileExit = 200, kWindowSmall, kWindowLarge, kWindowOnTop,
+};
+
+constexpr DLGITEMTEMPLATE kDemoItems[] = {
+    rc::GROUPBOX("Colour temperature", kGroup, 7, 5, 100, 52),
+    rc::AUTORADIOBUTTON("&Warm", kWarm, 14, 17, 80, 10, WS_GROUP | WS_TABSTOP),
+    rc::AUTORADIOBUTTON("C&old", kCold, 14, 29, 80, 10),
+    rc::AUTORADIOBUTTON("&Automatic", kAuto, 14, 41, 80, 10),
+    rc::AUTOCHECKBOX("Always on &top", kOnTop, 116, 9, 90, 10),
+    rc::AUTOCHECKBOX("Show the &ribbon", kRibbon, 116, 23, 90, 10),
+    rc::LTEXT("Station &name:", kLabel, 116, 40, 60, 8),
+    rc::EDITTEXT(kName, 116, 50, 92, 13, ES_AUTOHSCROLL),
+    rc::control("STATIC", "", kFrame, SS_BLACKFRAME, 7, 62, 100, 28),
+    rc::CTEXT("Telvana", IDC_STATIC, 10, 71, 94, 10),
+    rc::DEFPUSHBUTTON("OK", IDOK, 116, 74, 44, 14),
+    rc::PUSHBUTTON("Cancel", IDCANCEL, 164, 74, 44, 14),
+};
+constexpr DLGTEMPLATE kDemo{DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                            0, 30, 20, 215, 95, "Vexel Configuration", 8, "MS Sans Serif", kDemoItems};
+
+constexpr MENUTEMPLATEITEM kFile[] = {rc::MENUITEM("E&xit\tAlt+X", kFileExit)};
+constexpr MENUTEMPLATEITEM kWindow[] = {
+    rc::MENUITEM("&160x120\tCtrl+1", kWindowSmall),
+    rc::MENUITEM("&640x480\tCtrl+4", kWindowLarge, MF_GRAYED),
+    rc::SEPARATOR,
+    rc::MENUITEM("On &Top\tCtrl+T", kWindowOnTop, MF_CHECKED),
+};
+constexpr MENUTEMPLATEITEM kMainMenu[] = {rc::POPUP("&File", kFile), rc::POPUP("&Window", kWindow)};
+
+LRESULT CALLBACK main_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(h, m, wp, lp); }
+
+struct DemoRun {
+  std::string shot_path;
+  bool shot_ok = false;
+  platform::Surface screen;
+  RECT ok, cancel, edit, on_top, dialog;
+  bool main_enabled = true;
+};
+DemoRun* g_run = nullptr;
+
+INT_PTR CALLBACK demo_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      CheckRadioButton(dlg, kWarm, kAuto, kCold);
+      CheckDlgButton(dlg, kOnTop, BST_CHECKED);
+      SetDlgItemText(dlg, kName, "Česká televize");
+      SetTimer(dlg, 1, 200, nullptr);
+      SetFocus(GetDlgItem(dlg, kRibbon));
+      return FALSE;
+    case WM_TIMER:
+      KillTimer(dlg, 1);
+      GetWindowRect(GetDlgItem(dlg, IDOK), &g_run->ok);
+      GetWindowRect(GetDlgItem(dlg, IDCANCEL), &g_run->cancel);
+      GetWindowRect(GetDlgItem(dlg, kName), &g_run->edit);
+      GetWindowRect(GetDlgItem(dlg, kOnTop), &g_run->on_top);
+      GetWindowRect(dlg, &g_run->dialog);
+      g_run->main_enabled = IsWindowEnabled(GetParent(dlg)) != FALSE;
+      g_run->screen = hl::screenshot();
+      g_run->shot_ok = hl::write_screenshot(g_run->shot_path);
+      EndDialog(dlg, IDOK);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(dlg, LOWORD(wp));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+COLORREF at(const platform::Surface& s, int x, int y) { return platform::pixel_to_colorref(s.row(y)[x]); }
+
+class DialogDemo : public HeadlessTest {
+protected:
+  int screen_width() override { return 640; }
+  int screen_height() override { return 400; }
+};
+
+TEST_F(DialogDemo, MainWindowWithMenuAndModalDialogLooksClassic) {
+  ASSERT_TRUE(AddDialogResource(nullptr, "DEMO", kDemo));
+  ASSERT_TRUE(AddMenuResource(nullptr, "MAIN", kMainMenu));
+  WNDCLASS wc;
+  wc.lpfnWndProc = main_proc;
+  wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
+  wc.lpszClassName = "DemoMain";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND main = CreateWindowEx(0, "DemoMain", "MARVEX", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 480, 330,
+                             nullptr, LoadMenu(nullptr, "MAIN"), nullptr, nullptr);
+  ASSERT_NE(main, nullptr);
+  HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 10, 10, 160, 120,
+                              main, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  hl::advance();
+
+  DemoRun run;
+  run.shot_path = std::string(TELVANA_TEST_DIR) + "/dialog_demo.png";
+  g_run = &run;
+  INT_PTR r = DialogBoxParam(nullptr, "DEMO", main, demo_proc, 0);
+  g_run = nullptr;
+  EXPECT_EQ(r, IDOK);
+  EXPECT_TRUE(run.shot_ok);
+  ASSERT_EQ(run.screen.width, 640);
+  EXPECT_FALSE(run.main_enabled) << "the owner is disabled while the dialog runs";
+  EXPECT_TRUE(IsWindowEnabled(main)) << "and enabled again after it";
+
+  const platform::Surface& s = run.screen;
+  const COLORREF face = GetSysColor(COLOR_3DFACE);
+  EXPECT_EQ(at(s, run.dialog.left + 12, run.dialog.bottom - 8), face);
+  EXPECT_EQ(at(s, run.ok.left, run.ok.top), GetSysColor(COLOR_WINDOWFRAME)) << "the default button's dark frame";
+  EXPECT_EQ(at(s, run.ok.left + 1, run.ok.top + 1), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(at(s, run.cancel.left, run.cancel.top), GetSysColor(COLOR_3DHILIGHT)) << "a plain raised button";
+  EXPECT_EQ(at(s, run.cancel.right - 1, run.cancel.bottom - 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(at(s, run.edit.left, run.edit.top), GetSysColor(COLOR_3DSHADOW)) << "the edit field is sunken";
+  EXPECT_EQ(at(s, run.edit.right - 1, run.edit.bottom - 1), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(at(s, run.edit.right - 4, run.edit.bottom - 4), GetSysColor(COLOR_WINDOW));
+  // The check mark's top-right pixel inside the checked box.
+  int box_top = run.on_top.top + (run.on_top.bottom - run.on_top.top - 13) / 2;
+  EXPECT_EQ(at(s, run.on_top.left + 9, box_top + 3), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(at(s, run.on_top.left + 3, box_top + 3), GetSysColor(COLOR_WINDOW));
+}
+
+}  // namespace

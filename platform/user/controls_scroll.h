@@ -1,0 +1,48 @@
+// A vertical scroll bar drawn inside a control's client area, for the list
+// box and the multi-line edit control: arrows, track and a thumb sized to
+// the visible share, with line, page and thumb-drag scrolling.
+#pragma once
+
+#include <win/gdi.h>
+#include <win/user.h>
+
+namespace platform {
+
+class VScrollBar {
+public:
+  enum class Part { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+
+  // `bar` is the bar's rectangle (client coordinates); `total` items of
+  // which `page` are visible; `pos` is the first visible one.
+  void set_geometry(const win::RECT& bar) { m_bar = bar; }
+  void set_range(int total, int page);
+  int pos() const { return m_pos; }
+  // Clamps into 0..total-page; true when the position changed.
+  bool set_pos(int pos);
+  int max_pos() const { return m_total > m_page ? m_total - m_page : 0; }
+  bool needed() const { return m_total > m_page; }
+  const win::RECT& rect() const { return m_bar; }
+
+  void paint(win::HDC dc) const;
+  Part hit(win::POINT p) const;
+  // Mouse press on the bar: scrolls by the part pressed (or starts a thumb
+  // drag); true when the position changed.
+  bool press(win::POINT p);
+  // While dragging the thumb: follows the pointer; true when the position changed.
+  bool drag(win::POINT p);
+  void release() { m_dragging = false; }
+  bool dragging() const { return m_dragging; }
+
+private:
+  win::RECT thumb_rect() const;
+  int arrow_height() const;
+
+  win::RECT m_bar{};
+  int m_total = 0;
+  int m_page = 1;
+  int m_pos = 0;
+  bool m_dragging = false;
+  int m_drag_offset = 0;  // pointer y minus the thumb's top when the drag began
+};
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// UTF-8 helpers for the controls, menus and dialogs: stepping over
+// characters, decoding and encoding, and case folding for mnemonics and
+// list searches.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::utf8 {
+
+inline bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The start of the character after the one at `i` (i < size), or size.
+inline std::size_t next(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return s.size();
+  ++i;
+  while (i < s.size() && is_continuation(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
+// The start of the character before `i` (i > 0), or 0.
+inline std::size_t prev(std::string_view s, std::size_t i) {
+  if (i == 0) return 0;
+  if (i > s.size()) i = s.size();
+  --i;
+  while (i > 0 && is_continuation(static_cast<unsigned char>(s[i]))) --i;
+  return i;
+}
+
+// Moves a byte position back onto the start of the character holding it.
+inline std::size_t floor(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return s.size();
+  while (i > 0 && is_continuation(static_cast<unsigned char>(s[i]))) --i;
+  return i;
+}
+
+// Decodes the character at i; a malformed byte decodes as U+FFFD and
+// counts one byte. `i` moves past it.
+inline char32_t decode(std::string_view s, std::size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int n = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (n < 0 || i + static_cast<std::size_t>(n) >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t v = n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k <= n; ++k) {
+    unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if (!is_continuation(cc)) {
+      ++i;
+      return 0xFFFD;
+    }
+    v = (v << 6) | (cc & 0x3F);
+  }
+  i += static_cast<std::size_t>(n) + 1;
+  return v;
+}
+
+inline std::string encode(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Lower case for ASCII, Latin-1 and Latin Extended-A (the Czech letters
+// among them); other characters stay as they are.
+inline char32_t to_lower(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if ((c >= 0xC0 && c <= 0xDE) && c != 0xD7) return c + 32;
+  if (c >= 0x100 && c <= 0x17F) {
+    // Pairs start on even code points, except 0x139..0x148 and 0x179..0x17E
+    // which start on odd ones; 0x138 and 0x149 have no pair.
+    bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (c == 0x130 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
+    if (odd_pairs ? (c % 2 == 1) : (c % 2 == 0)) return c + 1;
+  }
+  return c;
+}
+
+inline std::string to_lower(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) out += encode(to_lower(decode(s, i)));
+  return out;
+}
+
+}  // namespace platform::utf8
