@@ -11,7 +11,9 @@ namespace platform {
 
 // The X11 display lives in the same library; the weak reference lets the
 // library build and run headless in a tree without it.
+namespace x11 {
 [[gnu::weak]] std::unique_ptr<Backend> make_x11_backend(std::string& error);
+}
 
 namespace {
 
@@ -44,11 +46,11 @@ Backend& backend() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
       stop("no display", "set DISPLAY to an X server to run this program");
-    if (&make_x11_backend == nullptr) stop("this build has no X11 display", nullptr);
+    if (&x11::make_x11_backend == nullptr) stop("this build has no X11 display", nullptr);
     std::string error;
-    std::unique_ptr<Backend> x11 = make_x11_backend(error);
-    if (!x11) stop("cannot open the X display", error.empty() ? display : error.c_str());
-    use_backend(std::move(x11));
+    std::unique_ptr<Backend> chosen = x11::make_x11_backend(error);
+    if (!chosen) stop("cannot open the X display", error.empty() ? display : error.c_str());
+    use_backend(std::move(chosen));
   }
   return *current();
 }

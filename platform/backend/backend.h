@@ -331,6 +331,8 @@ bool has_backend();
 // Made by the display folders (backend/headless, backend/x11). The X11
 // factory returns nullptr with a message in `error` when it cannot connect.
 std::unique_ptr<Backend> make_headless_backend(int width, int height);
+namespace x11 {
 std::unique_ptr<Backend> make_x11_backend(std::string& error);
+}
 
 }  // namespace platform
