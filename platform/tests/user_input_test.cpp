@@ -355,4 +355,30 @@ TEST_F(Input, TheHitTestPicksTheCursor) {
   }
 }
 
+TEST_F(Input, NamedCursorsAreFoundByTheirResourceNameAndSetOverTheWindow) {
+  const BYTE and_plane[4 * 2] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+  const BYTE xor_plane[4 * 2] = {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00};
+  HINSTANCE program = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(0x400000));
+  HCURSOR camera = CreateCursor(program, 1, 1, 16, 2, and_plane, xor_plane);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(RegisterCursorResource(program, "CAMERA", camera));
+  EXPECT_EQ(LoadCursor(program, "camera"), camera) << "names ignore case";
+  EXPECT_EQ(LoadCursor(nullptr, "CAMERA"), camera) << "any instance finds it";
+  EXPECT_EQ(LoadCursor(program, "NOSUCH"), nullptr);
+  EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(CreateCursor(program, 0, 0, 0, 2, and_plane, xor_plane), nullptr);
+
+  HWND h = top("c", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  recorder().answer[WM_SETCURSOR] = [camera](HWND, WPARAM, LPARAM) -> LRESULT {
+    SetCursor(camera);
+    return TRUE;
+  };
+  hl::mouse_move(50, 50);
+  hl::advance();
+  EXPECT_EQ(GetCursor(), camera);
+  EXPECT_EQ(hl::cursor_over(h), 0) << "an image of its own, no standard shape";
+  EXPECT_TRUE(DestroyCursor(camera)) << "a resource's cursor is kept";
+  EXPECT_EQ(LoadCursor(program, "CAMERA"), camera);
+}
+
 }  // namespace

@@ -59,6 +59,18 @@ std::string resource_key(LPCSTR name) {
   return s;
 }
 
+// A resource of `instance` by name, else the first other instance's of that
+// name (a program that passes a null or another instance still finds its own).
+HICON find_resource(HINSTANCE instance, LPCSTR name) {
+  std::string key = resource_key(name);
+  auto& res = I().resources;
+  auto it = res.find({instance, key});
+  if (it != res.end()) return it->second;
+  for (auto& [k, h] : res)
+    if (k.second == key) return h;
+  return nullptr;
+}
+
 constexpr std::uint32_t kClear = 0x00000000;
 
 std::uint32_t argb(COLORREF c) { return 0xFF000000u | colorref_to_pixel(c); }
@@ -200,23 +212,16 @@ using namespace platform;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   if (name == nullptr) return nullptr;
-  if (instance != nullptr) {
-    auto it = I().resources.find({instance, resource_key(name)});
-    return it == I().resources.end() ? nullptr : it->second;
-  }
-  if (!IS_INTRESOURCE(name)) return nullptr;
-  return standard_cursor(static_cast<int>(reinterpret_cast<UINT_PTR>(name)));
+  if (instance == nullptr && IS_INTRESOURCE(name))
+    if (HCURSOR standard = standard_cursor(static_cast<int>(reinterpret_cast<UINT_PTR>(name))))
+      return standard;
+  return find_resource(instance, name);
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (name == nullptr) return nullptr;
-  if (instance != nullptr) {
-    auto it = I().resources.find({instance, resource_key(name)});
-    return it == I().resources.end() ? nullptr : it->second;
-  }
-  if (!IS_INTRESOURCE(name)) return nullptr;
-  int id = static_cast<int>(reinterpret_cast<UINT_PTR>(name));
-  if (id < 32512 || id > 32517) return nullptr;
+  int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<UINT_PTR>(name)) : 0;
+  if (instance != nullptr || id < 32512 || id > 32517) return find_resource(instance, name);
   auto& map = I().standard_icons;
   auto it = map.find(id);
   if (it != map.end()) return it->second;
@@ -230,7 +235,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 
 BOOL RegisterCursorResource(HINSTANCE instance, LPCSTR name, HCURSOR cursor) {
   IconObject* obj = lookup(cursor);
-  if (instance == nullptr || name == nullptr || obj == nullptr) return FALSE;
+  if (name == nullptr || obj == nullptr) return FALSE;
   obj->shared = true;
   I().resources[{instance, resource_key(name)}] = cursor;
   return TRUE;

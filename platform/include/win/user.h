@@ -490,8 +490,9 @@ struct ICONINFO {
 HICON CreateIconIndirect(const ICONINFO* info);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // A program's resource script names its cursors and icons here; LoadCursor
-// and LoadIcon with that instance and name (or MAKEINTRESOURCE number) then
-// return them. The registered handle stays the resource's.
+// and LoadIcon with that name (or MAKEINTRESOURCE number) then return them,
+// the given instance's first, else any instance's of that name. The
+// registered handle stays the resource's.
 BOOL RegisterCursorResource(HINSTANCE instance, LPCSTR name, HCURSOR cursor);
 BOOL RegisterIconResource(HINSTANCE instance, LPCSTR name, HICON icon);
 BOOL MessageBeep(UINT type);
