@@ -112,11 +112,11 @@ bool registerWindowClasses() {
   wc.hInstance = g_windows.instance;
   wc.hIcon = LoadIcon(g_windows.instance, kApplicationIcon);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = kMainClass;
   if (!RegisterClass(&wc)) return false;
   wc.lpfnWndProc = ribbonProc;
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   wc.lpszClassName = kRibbonClass;
   return RegisterClass(&wc) != 0;
 }

@@ -85,6 +85,12 @@ void register_dialog_class() {
 }
 SystemClasses s_dialog_class(register_dialog_class);
 
+// Dialogs appear whatever start-up show command the program got: they are
+// shown without ShowWindow, which would take that command the first time.
+void show_dialog(HWND hwnd) {
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
 bool is_push_button(HWND c) {
   LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
   return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
@@ -271,7 +277,7 @@ HWND create_dialog(HINSTANCE instance, const DLGTEMPLATE* t, HWND owner, DLGPROC
     st->saved_focus = f;
   }
   if (!st->ended && (t->style & WS_VISIBLE) && !modal) {
-    ShowWindow(hwnd, SW_SHOWNORMAL);
+    show_dialog(hwnd);
     if (GetActiveWindow() == hwnd) restore_focus(hwnd, st.get());
     UpdateWindow(hwnd);
   }
@@ -289,7 +295,7 @@ INT_PTR run_modal(HINSTANCE instance, const DLGTEMPLATE* t, HWND owner, DLGPROC 
     modal_owners()[hwnd] = ModalOwner{root};
   }
   if (!st->ended) {
-    ShowWindow(hwnd, SW_SHOWNORMAL);
+    show_dialog(hwnd);
     if (GetActiveWindow() == hwnd) {
       HWND f = GetFocus();
       if (f == nullptr || !IsChild(hwnd, f)) restore_focus(hwnd, st.get());

@@ -19,6 +19,7 @@
 
 #include <win/base.h>
 
+#include <win/menus.h>
 #include <win/user.h>
 
 namespace win {
