@@ -111,8 +111,6 @@ X11Backend::~X11Backend() {
   XSync(m_c->dpy(), False);
 }
 
-std::unique_ptr<Backend> make_x11_backend(std::string& error) { return X11Backend::open(nullptr, error); }
-
 X11Backend::Win* X11Backend::find(NativeId id) {
   auto it = m_windows.find(static_cast<Window>(id));
   return it == m_windows.end() ? nullptr : &it->second;
@@ -770,3 +768,9 @@ void X11Backend::foreign_destroyed(Window w) {
 }
 
 }  // namespace platform::x11
+
+namespace platform {
+
+std::unique_ptr<Backend> make_x11_backend(std::string& error) { return x11::X11Backend::open(nullptr, error); }
+
+}  // namespace platform
