@@ -115,6 +115,8 @@ class WinApi : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", s_dir->path().c_str(), 1);
   }
   static void TearDownTestSuite() {
+    // The display goes before its server does.
+    platform::use_backend(nullptr);
     delete s_x;
     delete s_dir;
   }

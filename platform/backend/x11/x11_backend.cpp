@@ -771,6 +771,10 @@ void X11Backend::foreign_destroyed(Window w) {
 
 namespace platform {
 
+// Declared in backend.h; the display chooser looks for it under x11::.
 std::unique_ptr<Backend> make_x11_backend(std::string& error) { return x11::X11Backend::open(nullptr, error); }
+namespace x11 {
+std::unique_ptr<Backend> make_x11_backend(std::string& error) { return platform::make_x11_backend(error); }
+}  // namespace x11
 
 }  // namespace platform
