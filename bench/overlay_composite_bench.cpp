@@ -35,7 +35,7 @@ int main() {
       return 1;
     }
     for (int keyed_percent : {100, 50}) {
-      std::vector<std::uint32_t> pristine(frame.size(), 0x00404040), canvas(frame.size()), copy(frame.size());
+      std::vector<std::uint32_t> pristine(frame.size(), 0x00404040), canvas(frame.size());
       // Key colour in the left part of every row, as a frame window's interior.
       for (int y = 0; y < h; ++y)
         std::fill_n(pristine.begin() + static_cast<std::ptrdiff_t>(y) * w, w * keyed_percent / 100,
@@ -51,9 +51,11 @@ int main() {
           std::fprintf(stderr, "composite replaced %ld pixels\n", n);
           return 1;
         }
+        // The copy writes the same freshly reset canvas, so both start as warm.
+        std::memcpy(canvas.data(), pristine.data(), canvas.size() * 4);
         a = Clock::now();
-        std::memcpy(copy.data(), frame.data(), frame.size() * 4);
-        asm volatile("" : : "r"(copy.data()) : "memory");
+        std::memcpy(canvas.data(), frame.data(), frame.size() * 4);
+        asm volatile("" : : "r"(canvas.data()) : "memory");
         plain.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
       }
       double mp = static_cast<double>(w) * h / 1e6;

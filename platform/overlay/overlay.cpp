@@ -193,11 +193,11 @@ __attribute__((target("avx2"))) long composite_row_avx2(std::uint32_t* d, const 
   int i = 0;
   for (; i + 64 <= n; i += 64) {
     std::uint64_t bits = 0;
+    // Branch-free: blending and storing every pixel beats skipping runs.
     for (int k = 0; k < 64; k += 8) {
       __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k));
       __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(dv, rgb), key);
       auto b8 = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
-      if (b8 == 0) continue;  // runs of canvas pixels: a well-predicted skip
       __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + k));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + k), _mm256_blendv_epi8(dv, sv, m));
       bits |= static_cast<std::uint64_t>(b8) << k;
