@@ -241,9 +241,10 @@ void runConfiguration(HWND mainWindow) {
     SetWindowPos(mainWindow, g_client.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (g_windows.ribbon) {
+      // Painted from the loop, after the main window has repainted its
+      // new size: painted now, the main window would cover it again.
       ShowWindow(g_windows.ribbon, g_client.showRibbon ? SW_SHOW : SW_HIDE);
       InvalidateRect(g_windows.ribbon, nullptr, TRUE);
-      UpdateWindow(g_windows.ribbon);
     }
     writeGeometry();
     SendMessage(g_windows.videoWindow, VM_CONFIG_MODE, 0, 0);

@@ -82,7 +82,8 @@ constexpr DLGITEMTEMPLATE kAboutItems[] = {
 constexpr DLGTEMPLATE kAbout = dialog("About Vexel", 0, 0, 185, 71, kAboutItems);
 
 // -- Picture: a reset and two step buttons per property, then the colour
-// temperature, the mode and channel stepping --------------------------------------
+// temperature, the driver's picture mode (0 normal, 1 cinema, 2 vivid) and
+// channel stepping -------------------------------------------------------------------
 constexpr DLGITEMTEMPLATE kPictureItems[] = {
     GROUPBOX("Picture", kStaticId, 7, 5, 142, 84),
     LTEXT("&Brightness", kStaticId, 14, 20, 50, 8),
@@ -105,9 +106,9 @@ constexpr DLGITEMTEMPLATE kPictureItems[] = {
     AUTORADIOBUTTON("&Warm", IDC_TEMP_WARM, 163, 17, 68, 10, win::WS_GROUP | win::WS_TABSTOP),
     AUTORADIOBUTTON("Col&d", IDC_TEMP_COLD, 163, 29, 68, 10),
     GROUPBOX("Mode", kStaticId, 156, 47, 82, 50),
-    AUTORADIOBUTTON("Mode &0", IDC_MODE_0, 163, 59, 68, 10, win::WS_GROUP | win::WS_TABSTOP),
-    AUTORADIOBUTTON("Mode &1", IDC_MODE_1, 163, 71, 68, 10),
-    AUTORADIOBUTTON("Mode &2", IDC_MODE_2, 163, 83, 68, 10),
+    AUTORADIOBUTTON("No&rmal", IDC_MODE_0, 163, 59, 68, 10, win::WS_GROUP | win::WS_TABSTOP),
+    AUTORADIOBUTTON("C&inema", IDC_MODE_1, 163, 71, 68, 10),
+    AUTORADIOBUTTON("&Vivid", IDC_MODE_2, 163, 83, 68, 10),
     GROUPBOX("Channel", kStaticId, 7, 92, 142, 30),
     PUSHBUTTON("&Previous", IDC_PREV_CHANNEL, 14, 103, 62, 14, win::WS_GROUP),
     PUSHBUTTON("&Next", IDC_NEXT_CHANNEL, 80, 103, 62, 14),

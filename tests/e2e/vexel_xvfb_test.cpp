@@ -1,0 +1,192 @@
+// Vexel started by hand on a private X server with the simulated capture
+// driver: its window shows the tuned channel through the overlay, it
+// performs the window commands another program sends it, and it writes its
+// geometry when it is closed.
+#include <gtest/gtest.h>
+
+#include "backend/backend.h"
+#include "gdi/png.h"
+
+#include <win/user.h>
+
+// Last: Xlib's macros must not meet the platform's names.
+#include "tests/support/xvfb.h"
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr win::WORD kSetChannel = 20101;
+constexpr win::WORD kSetBrightness = 20102;
+constexpr win::WORD kSetContrast = 20103;
+constexpr win::WORD kSetColor = 20107;
+constexpr win::WORD kResize = 20109;
+constexpr win::WORD kMove = 20112;
+
+win::LPARAM pair(int high, int low) {
+  return win::MAKELONG(static_cast<win::WORD>(low), static_cast<win::WORD>(high));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What the screen shows inside the window's client area, as 0x00RRGGBB.
+platform::Surface grab(Display* dpy, const win::RECT& r) {
+  platform::Surface shot;
+  shot.resize(r.right - r.left, r.bottom - r.top);
+  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) shot.row(y)[x] = XGetPixel(image, x, y) & 0xFFFFFF;
+  XDestroyImage(image);
+  return shot;
+}
+
+struct Stats {
+  double red = 0, green = 0, blue = 0;
+  double spread = 0;      // mean distance of a pixel from the mean colour
+  double keyShare = 0;    // share of pixels in the overlay's key colour
+};
+
+Stats stats(const platform::Surface& s) {
+  Stats st;
+  const double n = static_cast<double>(s.pixels.size());
+  for (std::uint32_t p : s.pixels) {
+    st.red += (p >> 16) & 0xFF;
+    st.green += (p >> 8) & 0xFF;
+    st.blue += p & 0xFF;
+    if (p == 0xFF00FF) st.keyShare += 1;
+  }
+  st.red /= n, st.green /= n, st.blue /= n, st.keyShare /= n;
+  for (std::uint32_t p : s.pixels)
+    st.spread += std::fabs(((p >> 16) & 0xFF) - st.red) + std::fabs(((p >> 8) & 0xFF) - st.green) +
+                 std::fabs((p & 0xFF) - st.blue);
+  st.spread /= n;
+  return st;
+}
+
+double meanDifference(const platform::Surface& a, const platform::Surface& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+    for (int shift : {0, 8, 16})
+      sum += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) - static_cast<int>((b.pixels[i] >> shift) & 0xFF));
+  return sum / static_cast<double>(a.pixels.size());
+}
+
+win::HWND waitForWindow(const char* caption, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (win::HWND hwnd = win::FindWindow(nullptr, caption)) return hwnd;
+    std::this_thread::sleep_for(20ms);
+  }
+  return nullptr;
+}
+
+class VexelOnX : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vexel-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    m_previous = fs::current_path().string();
+    fs::current_path(m_folder);
+    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+  }
+  void TearDown() override {
+    fs::current_path(m_previous);
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(m_folder, ignored);
+  }
+  std::string shotPath(const std::string& name) const { return std::string(TELVANA_TEST_DIR) + "/" + name; }
+
+  std::string m_folder;
+  std::string m_previous;
+};
+
+TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGeometry) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  // This process's own display goes before the server does.
+  struct DisplayGuard {
+    ~DisplayGuard() { platform::use_backend(nullptr); }
+  } guard;
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+
+  const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "7"});
+  ASSERT_GT(vexel, 0);
+  const win::HWND window = waitForWindow("MARVEX", 10s);
+  ASSERT_NE(window, nullptr) << "no window \"MARVEX\" appeared";
+  EXPECT_TRUE(win::IsWindowVisible(window));
+
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  std::this_thread::sleep_for(600ms);  // a few frames at 25 a second
+  win::RECT rect;
+  ASSERT_TRUE(win::GetWindowRect(window, &rect));
+  EXPECT_EQ(rect.left, 60);
+  EXPECT_EQ(rect.top, 40);
+  // The overlay covers the whole window. Start-up has sent the picture
+  // values as 0, which the simulated driver shows as a black picture.
+  const platform::Surface dark = grab(dpy, rect);
+  ASSERT_FALSE(dark.pixels.empty());
+  platform::write_png(shotPath("vexel_x11_started.png"), dark);
+  EXPECT_LT(stats(dark).keyShare, 0.01);
+  EXPECT_LT(stats(dark).red + stats(dark).green + stats(dark).blue, 60.0);
+
+  // Another program (this test) sends commands as the panel does: its
+  // picture values, then another channel.
+  for (win::WORD id : {kSetBrightness, kSetContrast, kSetColor})
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, id, 100), 0);
+  std::this_thread::sleep_for(400ms);
+  const platform::Surface snow = grab(dpy, rect);
+  platform::write_png(shotPath("vexel_x11_channel7.png"), snow);
+  // Channel 7 carries no station: grey snow fills the picture.
+  const Stats snowStats = stats(snow);
+  EXPECT_LT(snowStats.keyShare, 0.01);
+  EXPECT_GT(snowStats.spread, 40.0);
+  EXPECT_LT(std::fabs(snowStats.red - snowStats.blue), 20.0);
+
+  EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, kSetChannel, 8), 0);
+  std::this_thread::sleep_for(400ms);
+  const platform::Surface news = grab(dpy, rect);
+  platform::write_png(shotPath("vexel_x11_channel8.png"), news);
+  EXPECT_GT(meanDifference(snow, news), 60.0);
+  EXPECT_LT(stats(news).keyShare, 0.01);
+
+  win::SendMessage(window, win::WM_COMMAND, kResize, pair(160, 120));
+  win::SendMessage(window, win::WM_COMMAND, kMove, pair(100, 80));
+  ASSERT_TRUE(win::GetWindowRect(window, &rect));
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(rect.top, 80);
+  EXPECT_EQ(rect.right - rect.left, 160);
+  EXPECT_EQ(rect.bottom - rect.top, 120);
+  XCloseDisplay(dpy);
+
+  win::SendMessage(window, win::WM_CLOSE, 0, 0);
+  const std::optional<int> status = x.wait_child(vexel, 10s);
+  ASSERT_TRUE(status.has_value()) << "vexel did not end after WM_CLOSE";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  const std::string settings = readFile(m_folder + "/MARVEX.INI");
+  EXPECT_NE(settings.find("Top=80\nLeft=100\nWidth=160\nHeight=120\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Driver32=ATIDRV32.DLL"), std::string::npos) << settings;
+}
+
+}  // namespace
