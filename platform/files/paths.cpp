@@ -44,19 +44,45 @@ bool equal_nocase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string map_path(std::string_view windows_path) {
-  if (windows_path.empty()) return {};
-  const bool absolute = windows_path.front() == '\\' || windows_path.front() == '/';
+namespace {
 
-  std::vector<std::string_view> parts;
+struct Split {
+  bool absolute = false;
+  std::vector<std::string_view> parts;  // without empty and "." components
+};
+
+Split split(std::string_view windows_path) {
+  Split s;
+  s.absolute = !windows_path.empty() && (windows_path.front() == '\\' || windows_path.front() == '/');
   std::size_t i = 0;
   while (i < windows_path.size()) {
     std::size_t j = i;
     while (j < windows_path.size() && windows_path[j] != '\\' && windows_path[j] != '/') ++j;
     std::string_view part = windows_path.substr(i, j - i);
-    if (!part.empty() && part != ".") parts.push_back(part);
+    if (!part.empty() && part != ".") s.parts.push_back(part);
     i = j + 1;
   }
+  return s;
+}
+
+}  // namespace
+
+std::string normalize_path(std::string_view windows_path) {
+  if (windows_path.empty()) return {};
+  Split s = split(windows_path);
+  std::string out = s.absolute ? "/" : "";
+  for (std::size_t i = 0; i < s.parts.size(); ++i) {
+    if (i) out += '/';
+    out += s.parts[i];
+  }
+  return out.empty() ? "." : out;
+}
+
+std::string map_path(std::string_view windows_path) {
+  if (windows_path.empty()) return {};
+  Split s = split(windows_path);
+  const bool absolute = s.absolute;
+  const std::vector<std::string_view>& parts = s.parts;
 
   std::string out = absolute ? "/" : "";
   bool lookup = true;  // false once a component is missing: keep the rest as given

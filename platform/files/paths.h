@@ -28,6 +28,11 @@ namespace platform {
 // (".\" or ".") maps to ".".
 std::string map_path(std::string_view windows_path);
 
+// The first step of map_path alone, with no look-ups: separators and "."
+// components. When the result exists exactly as spelt, it is also what
+// map_path gives.
+std::string normalize_path(std::string_view windows_path);
+
 // The folder holding the running program, from /proc/self/exe, without a
 // trailing slash. Empty when the kernel does not tell.
 std::string program_dir();

@@ -20,13 +20,6 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-std::string fold_name(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::int32_t int_value(std::string_view value, std::int32_t default_value) {
   if (value.empty()) return default_value;
   std::size_t i = 0;
@@ -52,29 +45,26 @@ Document Document::parse(std::string_view bytes) {
     doc.m_bom = true;
     bytes.remove_prefix(kBom.size());
   }
-  std::string decoded;
-  if (!is_valid_utf8(bytes)) {
+  if (is_valid_utf8(bytes)) {
+    doc.m_raw = std::make_unique<std::string>(bytes);
+  } else {
     doc.m_cp1250 = true;
-    decoded = cp1250_to_utf8(bytes);
-    bytes = decoded;
+    doc.m_raw = std::make_unique<std::string>(cp1250_to_utf8(bytes));
   }
+  const std::string_view text = *doc.m_raw;
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  doc.m_lines.reserve(lines + 1);
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t nl = bytes.find('\n', i);
-    Line line;
-    if (nl == std::string_view::npos) {
-      line.text = std::string(bytes.substr(i));
-      i = bytes.size();
-    } else {
-      line.text = std::string(bytes.substr(i, nl - i));
-      line.ending = "\n";
-      i = nl + 1;
-    }
-    if (!line.text.empty() && line.text.back() == '\r') {
-      line.text.pop_back();
-      line.ending.insert(0, "\r");
-    }
-    doc.m_lines.push_back(std::move(line));
+  while (i < text.size()) {
+    std::size_t nl = text.find('\n', i);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+    // A carriage return before the line feed (or at the very end) belongs to
+    // the line ending.
+    if (end > i && text[end - 1] == '\r') --end;
+    doc.m_lines.push_back(Line{text.substr(i, end - i), text.substr(end, next - end)});
+    i = next;
   }
   return doc;
 }
@@ -108,20 +98,72 @@ Document::Parsed Document::classify(std::string_view text) {
   return p;
 }
 
+namespace {
+
+constexpr std::uint32_t kNoSection = 0xFFFFFFFFu;
+
+// FNV-1a over the name with ASCII letters folded, mixed with the section.
+std::uint32_t name_hash(std::uint32_t section, std::string_view name) {
+  std::uint32_t h = 2166136261u ^ (section * 0x9E3779B1u);
+  for (char ch : name) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    h = (h ^ c) * 16777619u;
+  }
+  return h ^ (h >> 15);
+}
+
+}  // namespace
+
+long Document::find_section(const Index& idx, std::string_view name) const {
+  const std::size_t mask = idx.section_slots.size() - 1;
+  for (std::size_t i = name_hash(kNoSection, name) & mask;; i = (i + 1) & mask) {
+    std::uint32_t slot = idx.section_slots[i];
+    if (slot == 0) return -1;
+    if (equal_nocase(view(idx.sections[slot - 1]), name)) return static_cast<long>(slot - 1);
+  }
+}
+
 const Document::Index& Document::index() const {
   if (m_index) return *m_index;
   auto idx = std::make_shared<Index>();
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::size_t current = kNone;  // none before the first section and in duplicates
-  for (const Line& line : m_lines) {
-    Parsed p = classify(line.text);
+  std::size_t size = 16;
+  while (size < 2 * m_lines.size() + 2) size *= 2;
+  idx->section_slots.assign(size, 0);
+  idx->key_slots.assign(size, 0);
+  const std::size_t mask = size - 1;
+
+  std::uint32_t current = kNoSection;  // none before the first section and in repeated ones
+  for (std::size_t n = 0; n < m_lines.size(); ++n) {
+    const std::string_view text = m_lines[n].text;
+    Parsed p = classify(text);
+    auto ref = [&](std::string_view part) {
+      return Ref{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(part.data() - text.data()),
+                 static_cast<std::uint32_t>(part.size())};
+    };
     if (p.kind == Kind::Section) {
-      auto [it, fresh] = idx->by_name.emplace(fold_name(p.name), idx->sections.size());
-      current = fresh ? idx->sections.size() : kNone;
-      if (fresh) idx->sections.push_back({std::string(p.name), {}, {}});
-    } else if (p.kind == Kind::Key && current != kNone) {
-      auto& sec = idx->sections[current];
-      if (sec.values.emplace(fold_name(p.name), std::string(p.value)).second) sec.key_order.emplace_back(p.name);
+      current = kNoSection;
+      for (std::size_t i = name_hash(kNoSection, p.name) & mask;; i = (i + 1) & mask) {
+        std::uint32_t& slot = idx->section_slots[i];
+        if (slot == 0) {
+          idx->sections.push_back(ref(p.name));
+          slot = static_cast<std::uint32_t>(idx->sections.size());
+          current = slot - 1;
+          break;
+        }
+        if (equal_nocase(view(idx->sections[slot - 1]), p.name)) break;
+      }
+    } else if (p.kind == Kind::Key && current != kNoSection) {
+      for (std::size_t i = name_hash(current, p.name) & mask;; i = (i + 1) & mask) {
+        std::uint32_t& slot = idx->key_slots[i];
+        if (slot == 0) {
+          idx->keys.push_back({current, ref(p.name), ref(p.value)});
+          slot = static_cast<std::uint32_t>(idx->keys.size());
+          break;
+        }
+        const Index::Key& k = idx->keys[slot - 1];
+        if (k.section == current && equal_nocase(view(k.name), p.name)) break;
+      }
     }
   }
   m_index = std::move(idx);
@@ -130,25 +172,33 @@ const Document::Index& Document::index() const {
 
 std::optional<std::string_view> Document::find(std::string_view section, std::string_view key) const {
   const Index& idx = index();
-  auto s = idx.by_name.find(fold_name(section));
-  if (s == idx.by_name.end()) return std::nullopt;
-  const auto& values = idx.sections[s->second].values;
-  auto k = values.find(fold_name(key));
-  if (k == values.end()) return std::nullopt;
-  return std::string_view(k->second);
+  long s = find_section(idx, section);
+  if (s < 0) return std::nullopt;
+  const auto sec = static_cast<std::uint32_t>(s);
+  const std::size_t mask = idx.key_slots.size() - 1;
+  for (std::size_t i = name_hash(sec, key) & mask;; i = (i + 1) & mask) {
+    std::uint32_t slot = idx.key_slots[i];
+    if (slot == 0) return std::nullopt;
+    const Index::Key& k = idx.keys[slot - 1];
+    if (k.section == sec && equal_nocase(view(k.name), key)) return view(k.value);
+  }
 }
 
 std::vector<std::string> Document::section_names() const {
+  const Index& idx = index();
   std::vector<std::string> out;
-  for (const auto& s : index().sections) out.push_back(s.name);
+  for (const Ref& r : idx.sections) out.emplace_back(view(r));
   return out;
 }
 
 std::optional<std::vector<std::string>> Document::key_names(std::string_view section) const {
   const Index& idx = index();
-  auto s = idx.by_name.find(fold_name(section));
-  if (s == idx.by_name.end()) return std::nullopt;
-  return idx.sections[s->second].key_order;
+  long s = find_section(idx, section);
+  if (s < 0) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& k : idx.keys)
+    if (k.section == static_cast<std::uint32_t>(s)) out.emplace_back(view(k.name));
+  return out;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> Document::section_range(std::string_view section) const {
@@ -163,16 +213,22 @@ std::optional<std::pair<std::size_t, std::size_t>> Document::section_range(std::
   return std::make_pair(i, end);
 }
 
-std::string Document::new_line_ending() const {
+std::string_view Document::own(std::string text) {
+  m_owned.push_back(std::move(text));
+  return m_owned.back();
+}
+
+std::string_view Document::new_line_ending() const {
   for (const Line& l : m_lines)
-    if (!l.ending.empty()) return l.ending;
+    if (!l.ending.empty() && l.ending.back() == '\n') return l.ending;
   return "\n";
 }
 
 void Document::insert_line(std::size_t at, std::string text) {
-  std::string ending = new_line_ending();
-  if (at > 0 && m_lines[at - 1].ending.empty()) m_lines[at - 1].ending = ending;
-  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), ending});
+  std::string_view ending = new_line_ending();
+  // The line before must end in a line feed, or the new line would join it.
+  if (at > 0 && (m_lines[at - 1].ending.empty() || m_lines[at - 1].ending == "\r")) m_lines[at - 1].ending = ending;
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{own(std::move(text)), ending});
 }
 
 bool Document::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -189,10 +245,10 @@ bool Document::set(std::string_view section, std::string_view key, std::string_v
     Parsed p = classify(m_lines[i].text);
     if (p.kind != Kind::Key) continue;
     if (equal_nocase(p.name, key)) {
-      std::string text = m_lines[i].text.substr(0, p.value_offset) + std::string(value);
+      std::string text = std::string(m_lines[i].text.substr(0, p.value_offset)) + std::string(value);
       if (text == m_lines[i].text) return false;
       m_index.reset();
-      m_lines[i].text = std::move(text);
+      m_lines[i].text = own(std::move(text));
       return true;
     }
     last_key = i;

@@ -18,22 +18,29 @@
 //   and ignored. A file that is not valid UTF-8 is read as Windows-1250.
 //
 // Edits change only the lines they must and keep every other byte: comments,
-// unknown lines, order, each line's own ending. A new line takes the line
-// ending of the file's first line (LF for a file without one).
+// unknown lines, order, each line's own ending. A new line takes the first
+// line ending of the file (LF or CR LF; LF for a file without one). Texts
+// given to edits must hold no line break (the profile functions refuse them).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::ini {
 
 class Document {
  public:
+  Document() = default;
+  Document(Document&&) = default;
+  Document& operator=(Document&&) = default;
+  Document(const Document&) = delete;  // lines are views into its own storage
+  Document& operator=(const Document&) = delete;
+
   // Reads a file's bytes; any bytes at all make a document.
   static Document parse(std::string_view bytes);
 
@@ -74,8 +81,8 @@ class Document {
  private:
   enum class Kind { Other, Section, Key };
   struct Line {
-    std::string text;    // decoded content without its line ending
-    std::string ending;  // "\n", "\r\n" or "" (last line without one)
+    std::string_view text;    // decoded content without its line ending
+    std::string_view ending;  // "\n", "\r\n", "\r" or "" (last line only)
   };
   struct Parsed {
     Kind kind = Kind::Other;
@@ -83,32 +90,47 @@ class Document {
     std::string_view value;        // key value, trimmed and unquoted
     std::size_t value_offset = 0;  // where the value part starts in the line
   };
+  // Where a name or value lies: m_lines[line].text.substr(offset, length).
+  struct Ref {
+    std::uint32_t line = 0, offset = 0, length = 0;
+  };
+  // Offsets rather than pointers, so moving the document keeps it valid.
   struct Index {
-    struct Section {
-      std::string name;
-      std::unordered_map<std::string, std::string> values;  // folded key -> value
-      std::vector<std::string> key_order;
+    struct Key {
+      std::uint32_t section;  // index into sections
+      Ref name, value;
     };
-    std::vector<Section> sections;                        // first of each name, in order
-    std::unordered_map<std::string, std::size_t> by_name;  // folded name -> sections[]
+    std::vector<Ref> sections;  // the first of each name, in file order
+    std::vector<Key> keys;      // the first of each name per section, in file order
+    // Open-addressing hash tables of index + 1 (0 = empty), sized to a
+    // power of two at least twice the number of lines.
+    std::vector<std::uint32_t> section_slots, key_slots;
   };
 
   static Parsed classify(std::string_view text);
   // [header, end) of the first section named `section`; nothing when absent.
   std::optional<std::pair<std::size_t, std::size_t>> section_range(std::string_view section) const;
-  std::string new_line_ending() const;
+  std::string_view new_line_ending() const;
   void insert_line(std::size_t at, std::string text);
   const Index& index() const;
+  std::string_view view(Ref r) const { return m_lines[r.line].text.substr(r.offset, r.length); }
+  // The index of the first section named `name`, or -1.
+  long find_section(const Index& idx, std::string_view name) const;
 
+  // Stores text for lines and returns a view of it that stays valid.
+  std::string_view own(std::string text);
+
+  // Line texts are views into m_raw (the decoded file, on the heap so a
+  // move keeps it in place) or into m_owned (texts that edits made; a deque
+  // never moves its elements).
+  std::unique_ptr<std::string> m_raw;
+  std::deque<std::string> m_owned;
   std::vector<Line> m_lines;
   bool m_bom = false;
   bool m_cp1250 = false;
   // Built by prepare_reads or the first read; an edit drops it.
   mutable std::shared_ptr<const Index> m_index;
 };
-
-// Folds ASCII letters to lower case: the key of every name lookup.
-std::string fold_name(std::string_view name);
 
 // The integer a value reads as: an optional sign and the decimal digits
 // after it, clamped to the 32-bit range; 0 when there are no digits, and

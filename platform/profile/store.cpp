@@ -99,7 +99,6 @@ bool writable(const std::string& path, const struct stat& st) {
 
 struct Entry {
   std::string path;
-  Fd fd;  // keeps the inode alive, so its number cannot name another file
   struct stat st {};
   std::shared_ptr<const ini::Document> doc;
   std::uint64_t last_use = 0;
@@ -157,21 +156,32 @@ bool fail_with(win::DWORD code) {
 std::string resolve(const char* file) {
   if (!file) {
     std::string dir = windows_directory();
-    return dir.empty() ? std::string() : map_path(dir + "/WIN.INI");
+    return dir.empty() ? std::string() : normalize_path(dir + "/WIN.INI");
   }
   std::string_view name(file);
   if (name.empty()) return {};
   if (name.find_first_of("\\/") == std::string_view::npos) {
     std::string dir = windows_directory();
-    return dir.empty() ? std::string() : map_path(dir + "/" + std::string(name));
+    return dir.empty() ? std::string() : normalize_path(dir + "/" + std::string(name));
   }
-  return map_path(name);
+  return normalize_path(name);
 }
 
-std::shared_ptr<const ini::Document> load(const std::string& path) {
-  if (path.empty()) return nullptr;
+std::shared_ptr<const ini::Document> load(const std::string& given) {
+  if (given.empty()) return nullptr;
+  // One stat answers both questions on the usual path: the name exists as
+  // spelt, and whether the cached contents are still current.
+  std::string path = given;
   struct stat st;
-  const bool present = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  bool present = ::stat(path.c_str(), &st) == 0;
+  if (!present && (errno == ENOENT || errno == ENOTDIR)) {
+    std::string mapped = map_path(path);
+    if (mapped != path) {
+      path = std::move(mapped);
+      present = ::stat(path.c_str(), &st) == 0;
+    }
+  }
+  present = present && S_ISREG(st.st_mode);
 
   std::lock_guard<std::mutex> lock(g_cache_mutex);
   auto it = g_cache.begin();
@@ -193,6 +203,7 @@ std::shared_ptr<const ini::Document> load(const std::string& path) {
     if (it != g_cache.end()) g_cache.erase(it);
     return nullptr;
   }
+  fd.reset();
   auto doc = std::make_shared<const ini::Document>(ini::Document::parse(bytes));
   doc->prepare_reads();
   if (it == g_cache.end()) {
@@ -206,7 +217,6 @@ std::shared_ptr<const ini::Document> load(const std::string& path) {
     it = g_cache.end() - 1;
     it->path = path;
   }
-  it->fd = std::move(fd);
   // The state read through the open file, so a change between the stat
   // above and the open is never taken for the cached contents.
   it->st = fst;
@@ -222,7 +232,7 @@ void clear_cache() {
 
 bool update(const std::string& path, const std::function<bool(ini::Document&)>& edit) {
   if (path.empty()) return fail_with(win::ERROR_PATH_NOT_FOUND);
-  std::string target = path;
+  std::string target = map_path(path);
   struct stat st;
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* real = ::realpath(target.c_str(), nullptr)) {
@@ -292,6 +302,23 @@ bool update(const std::string& path, const std::function<bool(ini::Document&)>& 
     }
   }
   if (!write_all(out.get(), bytes)) return abandon(errno);
+  if (had) {
+    // Each version of the file gets a later modification time than the one
+    // it replaces, even within one tick of the file system's clock, so a
+    // reader's cached state never matches a newer version. Set after the
+    // data, since writing stamps the time again.
+    struct timespec times[2];
+    times[0].tv_nsec = UTIME_NOW;
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    struct timespec floor = fst.st_mtim;
+    if (++floor.tv_nsec == 1000000000) {
+      floor.tv_nsec = 0;
+      ++floor.tv_sec;
+    }
+    if (times[1].tv_sec < floor.tv_sec || (times[1].tv_sec == floor.tv_sec && times[1].tv_nsec < floor.tv_nsec))
+      times[1] = floor;
+    if (::futimens(out.get(), times) != 0) return abandon(errno);
+  }
   if (::fsync(out.get()) != 0) return abandon(errno);
   if (::close(out.release()) != 0) return abandon(errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) {

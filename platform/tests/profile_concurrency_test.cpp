@@ -142,12 +142,13 @@ TEST(ProfileConcurrency, WriterKilledMidWriteNeverLeavesADamagedFile) {
 }
 
 TEST(ProfileConcurrency, ReadSeesAWriteAnotherProcessJustFinished) {
-  TempDir dir;
+  TempDir dir(/*on_disk=*/true);
   const std::string file = dir / "MARVEX.INI";
   write_file(file, "[TV]\nCurChannel=0\n");
   ASSERT_EQ(read_string(file, "TV", "CurChannel"), "0");
-  // Values of the same length, written faster than the clock that stamps
-  // file times ticks: only the file's identity tells the versions apart.
+  // Values of the same length, each written right after the last, on a disk
+  // file system that may hand a freed inode number to the next file: the
+  // reader must never take a new version for the one it read before.
   for (int i = 1; i <= 200; ++i) {
     const std::string value = std::to_string(i % 10);
     pid_t pid = ::fork();

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -277,7 +279,7 @@ TEST(ProfileWrite, FullDiskLeavesTheOldFile) {
   EXPECT_EQ(leftovers(dir, "MARVEX.INI"), std::vector<std::string>{});
 }
 
-TEST(ProfileWrite, KeepsTheFileModeAndWritesThroughLinks) {
+TEST(ProfileWrite, KeepsModeAndLinksAndDatesEachVersionLater) {
   TempDir dir;
   const std::string file = dir / "real.ini";
   write_file(file, "[TV]\nA=1\n");
@@ -289,6 +291,15 @@ TEST(ProfileWrite, KeepsTheFileModeAndWritesThroughLinks) {
   struct stat st;
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // Each version is dated after the one it replaces, even one dated ahead
+  // of the clock, so a reader's cached file state never matches a newer one.
+  struct timespec future[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 3600, 5}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), future, 0), 0);
+  EXPECT_TRUE(WritePrivateProfileStringA("TV", "A", "3", file.c_str()));
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, future[1].tv_sec);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 6);
 }
 
 TEST(ProfileFiles, WindowsStyleNamesAndTheWindowsDirectory) {

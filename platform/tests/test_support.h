@@ -12,15 +12,20 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace testing_support {
 
 // A fresh folder under /dev/shm when it is usable (fast flushes keep the
-// multi-process tests short), else under $TMPDIR or /tmp.
+// multi-process tests short), else under $TMPDIR or /tmp; on_disk picks the
+// latter first, for tests that need a disk file system's habits (such as
+// inode numbers used again at once).
 class TempDir {
  public:
-  TempDir() {
-    for (std::string base : {std::string("/dev/shm"), tmp_base()}) {
+  explicit TempDir(bool on_disk = false) {
+    std::string bases[2] = {"/dev/shm", tmp_base()};
+    if (on_disk) std::swap(bases[0], bases[1]);
+    for (const std::string& base : bases) {
       std::string tmpl = base + "/telvana-test-XXXXXX";
       if (::mkdtemp(tmpl.data())) {
         m_path = tmpl;
