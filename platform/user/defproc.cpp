@@ -562,7 +562,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_SYSKEYUP:
-      if (wp == VK_F10 || wp == VK_MENU) {
+      if (wp == VK_F10 || (wp == VK_MENU && S().alt_alone)) {
+        S().alt_alone = false;
         Window* root = root_of(w);
         if (root->menu) SendMessage(root->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }

@@ -230,6 +230,7 @@ static bool convert_key(QueueEntry& e) {
   const KeyInput& in = e.key;
   bool was_down = in.vk != VK_PACKET && down(s.keys, in.vk);
   if (in.vk != VK_PACKET) set_key(s.keys, in.vk, in.down);
+  if (in.down) s.alt_alone = generic_vk(in.vk) == VK_MENU && (!was_down || s.alt_alone);
   Window* target = own_window(s.focus);
   bool no_focus = target == nullptr;
   if (target == nullptr) target = own_window(s.active);
@@ -270,6 +271,7 @@ bool convert_input(QueueEntry& e) {
   s.cursor_pos = in.screen;
   if (in.action == MouseAction::Down || in.action == MouseAction::Up)
     if (UINT vk = button_vk(in.button)) set_key(s.keys, vk, in.action == MouseAction::Down);
+  if (in.action == MouseAction::Down) s.alt_alone = false;
   UINT cmsg = client_message(in);
 
   if (in.action == MouseAction::Wheel) {
@@ -295,8 +297,8 @@ bool convert_input(QueueEntry& e) {
       hit = send_message(target, WM_NCHITTEST, 0, point_lparam(in.screen));
       if (!target->alive) return false;
       if (hit != HTTRANSPARENT) break;
-      if (target->parent == nullptr) return false;
-      target = target->parent;
+      target = deepest_under(target, in.screen);
+      if (target == nullptr) return false;
     }
     HWND hwnd = target->handle;
     if (root_of(target)->style & WS_DISABLED) {

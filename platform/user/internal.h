@@ -73,6 +73,7 @@ struct UserState {
   NativeId pointer_native = 0;     // native window the pointer is over
 
   bool first_show_done = false;
+  bool alt_alone = false;          // Alt went down and nothing else since: its release opens the menu bar
   MenuHooks menu_hooks;
 };
 
@@ -113,6 +114,9 @@ void place_child(Window* w, win::HWND insert_after);
 std::vector<win::HWND> enumerate_toplevel();
 Window* own_toplevel_at(win::POINT screen);        // visible, not minimised
 Window* deepest_at(Window* top, win::POINT screen);  // visible, enabled descendant
+// Where a point goes when w answers HTTRANSPARENT: the deepest window under
+// it among w's siblings below w, else w's parent (null for a top-level w).
+Window* deepest_under(Window* w, win::POINT screen);
 
 // -- Painting (paint.cpp) ---------------------------------------------------------------------
 // Adds a client-area region to w's update region (and to children's where

@@ -225,6 +225,24 @@ static Window* child_at(Window* w, POINT p) {
   return w;
 }
 
+Window* deepest_under(Window* w, POINT screen) {
+  Window* p = w->parent;
+  if (p == nullptr) return nullptr;
+  POINT o = client_origin_on_screen(p);
+  POINT q{screen.x - o.x, screen.y - o.y};
+  auto& sib = p->children;
+  auto it = std::find(sib.begin(), sib.end(), w);
+  if (it == sib.end()) return p;
+  for (++it; it != sib.end(); ++it) {
+    Window* c = *it;
+    if (!c->visible_flag() || (c->style & WS_DISABLED) || !rect_contains(c->rect, q)) continue;
+    POINT in_window{q.x - c->rect.left, q.y - c->rect.top};
+    POINT in_client{in_window.x - c->nc.left, in_window.y - c->nc.top};
+    return rect_contains(client_in_window(c), in_window) ? child_at(c, in_client) : c;
+  }
+  return p;
+}
+
 Window* deepest_at(Window* top, POINT screen) {
   POINT o = client_origin_on_screen(top);
   POINT p{screen.x - o.x, screen.y - o.y};
