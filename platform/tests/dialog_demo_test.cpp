@@ -139,4 +139,69 @@ TEST_F(DialogDemo, MainWindowWithMenuAndModalDialogLooksClassic) {
   EXPECT_EQ(at(s, run.on_top.left + 3, box_top + 3), GetSysColor(COLOR_WINDOW));
 }
 
+// The menu bar's Window menu open over the main window, with a submenu:
+// check mark, greyed item, separator, shortcut texts, item picture, arrow.
+TEST_F(DialogDemo, AnOpenMenuLooksClassic) {
+  ASSERT_TRUE(AddMenuResource(nullptr, "MAIN", kMainMenu));
+  WNDCLASS wc;
+  wc.lpfnWndProc = main_proc;
+  wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
+  wc.lpszClassName = "DemoMain";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HMENU bar = LoadMenu(nullptr, "MAIN");
+  HMENU window = GetSubMenu(bar, 1);
+  HMENU tools = CreatePopupMenu();
+  AppendMenu(tools, MF_STRING, 300, "I2C Mi&xer");
+  AppendMenu(tools, MF_STRING, 301, "&VPS Info");
+  AppendMenu(window, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(window, MF_POPUP, reinterpret_cast<UINT_PTR>(tools), "&Tools");
+  // A picture with a transparent face-grey key, as the tools menu has.
+  HBITMAP pic = CreateBitmap(16, 16, 1, 32, nullptr);
+  {
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, pic);
+    RECT all{0, 0, 16, 16}, inner{3, 3, 13, 13};
+    FillRect(mem, &all, GetSysColorBrush(COLOR_3DFACE));
+    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+    FillRect(mem, &inner, green);
+    DeleteObject(green);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+  MENUITEMINFO info;
+  info.fMask = MIIM_BITMAP;
+  info.hbmpItem = pic;
+  SetMenuItemInfo(tools, 0, TRUE, &info);
+  HWND main = CreateWindowEx(0, "DemoMain", "MARVEX", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 260, nullptr,
+                             bar, nullptr, nullptr);
+  ASSERT_NE(main, nullptr);
+  hl::advance();
+  static platform::Surface shot;
+  static bool written = false;
+  shot = platform::Surface{};
+  written = false;
+  SetFocus(main);
+  // Alt+W opens Window; Up reaches Tools at the bottom; Right opens it.
+  hl::key_down(VK_MENU);
+  hl::key_press('W');
+  hl::key_up(VK_MENU);
+  hl::key_press(VK_UP);
+  hl::key_press(VK_RIGHT);
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    shot = hl::screenshot();
+    written = hl::write_screenshot(std::string(TELVANA_TEST_DIR) + "/menu_demo.png");
+    hl::key_press(VK_ESCAPE);
+    hl::key_press(VK_ESCAPE);
+    hl::key_press(VK_ESCAPE);
+  });
+  hl::advance(200);
+  ASSERT_TRUE(written);
+  RECT title{};
+  ASSERT_TRUE(GetMenuItemRect(main, bar, 1, &title));
+  EXPECT_EQ(at(shot, title.left + 2, title.top + 2), GetSysColor(COLOR_HIGHLIGHT)) << "the open title is highlighted";
+  EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+  DeleteObject(pic);
+}
+
 }  // namespace

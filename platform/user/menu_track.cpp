@@ -56,11 +56,8 @@ RECT screen_bar_rect(HWND hwnd) {
   return RECT{o.x, o.y - h, o.x + c.right, o.y};
 }
 
+// The character a key types, for mnemonics: letters and digits.
 char32_t char_of_key(const KeyInput& in) {
-  if (in.text_known && !in.text.empty()) {
-    std::size_t i = 0;
-    return utf8::to_lower(utf8::decode(in.text, i));
-  }
   if ((in.vk >= 'A' && in.vk <= 'Z') || (in.vk >= '0' && in.vk <= '9'))
     return static_cast<char32_t>(in.vk >= 'A' && in.vk <= 'Z' ? in.vk - 'A' + 'a' : in.vk);
   return 0;
@@ -109,8 +106,9 @@ public:
     return open_popup(menu, 0, x, y, align, exclude, true);
   }
 
-  // The bar of a window, with item `hot` (or none) and its popup if `open`.
-  void start_bar(HMENU bar, int hot, bool open) {
+  // The bar of a window, with item `hot` (or none) and its popup if `open`;
+  // opened from the keyboard, the popup's first item is highlighted.
+  void start_bar(HMENU bar, int hot, bool open, bool keyboard) {
     Level l;
     l.menu = bar;
     RECT r = screen_bar_rect(m_owner);
@@ -120,7 +118,18 @@ public:
     SendMessage(m_owner, WM_ENTERMENULOOP, FALSE, 0);
     SendMessage(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     set_hot(0, hot);
-    if (open) open_bar_popup(false);
+    if (open) open_bar_popup(keyboard);
+  }
+
+  // The screen rectangle of an item of an open level.
+  bool item_rect(HMENU menu, UINT position, RECT* out) const {
+    for (const Level& l : m_levels) {
+      if (l.menu != menu || position >= l.layout.items.size()) continue;
+      *out = l.layout.items[position];
+      OffsetRect(out, l.origin.x, l.origin.y);
+      return true;
+    }
+    return false;
   }
 
   bool bar_mode() const { return m_bar_mode; }
@@ -219,6 +228,14 @@ public:
       case VK_RETURN:
         activate(top);
         return true;
+    }
+    // Text typed without keys may carry several characters.
+    if (in.text_known && !in.text.empty()) {
+      for (std::size_t i = 0; i < in.text.size() && !m_done;) {
+        char32_t c = utf8::to_lower(utf8::decode(in.text, i));
+        mnemonic(static_cast<int>(m_levels.size()) - 1, c);
+      }
+      return true;
     }
     char32_t c = char_of_key(in);
     if (c != 0) mnemonic(top, c);
@@ -530,7 +547,7 @@ void hook_track_bar(HWND hwnd, HMENU menu, POINT screen, bool keyboard) {
       if (PtInRect(&ir, screen)) hot = static_cast<int>(i);
     }
     if (hot < 0) return;
-    t.start_bar(menu, hot, true);
+    t.start_bar(menu, hot, true, false);
   } else if (screen.x != 0) {
     // Alt with a letter: the title with that mnemonic opens.
     char32_t c = utf8::to_lower(static_cast<char32_t>(screen.x));
@@ -541,10 +558,10 @@ void hook_track_bar(HWND hwnd, HMENU menu, POINT screen, bool keyboard) {
       MessageBeep(0);
       return;
     }
-    t.start_bar(menu, hot, true);
+    t.start_bar(menu, hot, true, true);
   } else {
     // Alt or F10 alone: the first title is highlighted, nothing opens yet.
-    t.start_bar(menu, 0, false);
+    t.start_bar(menu, 0, false, true);
   }
   UINT id = t.run();
   if (id != 0 && IsWindow(hwnd)) PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
@@ -597,6 +614,18 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 BOOL EndMenu() {
   if (g_tracker == nullptr) return FALSE;
   g_tracker->cancel();
+  return TRUE;
+}
+
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect) {
+  if (rect == nullptr || find_menu(menu) == nullptr) return FALSE;
+  if (g_tracker && g_tracker->item_rect(menu, position, rect)) return TRUE;
+  if (!IsWindow(hwnd) || GetMenu(hwnd) != menu) return FALSE;
+  RECT bar = screen_bar_rect(hwnd);
+  MenuLayout l = layout_bar(*find_menu(menu), bar.right - bar.left);
+  if (position >= l.items.size()) return FALSE;
+  *rect = l.items[position];
+  OffsetRect(rect, bar.left, bar.top);
   return TRUE;
 }
 

@@ -162,6 +162,10 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked
 LONG GetMenuCheckMarkDimensions();  // MAKELONG(width, height)
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
 
+// Screen rectangle of item `position` of a menu that is open (being
+// tracked) or that is the window's menu bar; FALSE otherwise.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect);
+
 // Repaints the window's menu bar after its menu was changed.
 BOOL DrawMenuBar(HWND hwnd);
 
