@@ -234,6 +234,9 @@ void restore_row(std::uint32_t* d, int n, const std::uint64_t* mask) {
 
 struct OverlayMapping {
   std::uint64_t generation = 0;
+  std::string name;
+  dev_t dev = 0;  // which object the name named when it was mapped
+  ino_t ino = 0;
   bool writable = false;
   Header* header = nullptr;
   std::uint8_t* base = nullptr;
@@ -278,6 +281,9 @@ OverlayMapping* map_plane(bool writable) {
   }
   auto* m = new OverlayMapping;
   m->generation = generation;
+  m->name = name;
+  m->dev = st.st_dev;
+  m->ino = st.st_ino;
   m->writable = writable;
   m->fd = fd;
   m->base = static_cast<std::uint8_t*>(p);
@@ -297,6 +303,17 @@ OverlayMapping* map_plane(bool writable) {
     return nullptr;
   }
   return m;
+}
+
+// True when `m.name` now names another object than the one `m` maps (a
+// writer removed the plane and a new one made it again).
+bool renamed(const OverlayMapping& m) {
+  int fd = shm_open(m.name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;  // gone: the old mapping reads as empty, keep it
+  struct stat st {};
+  bool other = fstat(fd, &st) == 0 && (st.st_ino != m.ino || st.st_dev != m.dev);
+  ::close(fd);
+  return other;
 }
 
 }  // namespace
@@ -368,20 +385,25 @@ bool OverlayWriter::move(win::POINT origin) {
   return true;
 }
 
-void OverlayWriter::clear() {
-  if (m_map == nullptr) return;
+void OverlayWriter::clear() { empty_plane(); }
+
+bool OverlayWriter::empty_plane() {
+  if (m_map == nullptr) return false;
   Header* h = m_map->header;
   // Only the owner empties the plane: a newer driver may have taken it over.
   std::int32_t owner = h->owner.load(std::memory_order_relaxed);
-  if (owner != 0 && owner != getpid() && owner_alive(owner)) return;
+  if (owner != 0 && owner != getpid() && owner_alive(owner)) return false;
   h->active.store(0, std::memory_order_release);
   h->owner.store(0, std::memory_order_relaxed);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
+  return true;
 }
 
 void OverlayWriter::close() {
   if (m_map == nullptr) return;
-  clear();
+  // The last writer removes the plane, so its frames do not keep memory
+  // after the driver is gone; readers find the next writer's plane again.
+  if (empty_plane() && !renamed(*m_map)) shm_unlink(m_map->name.c_str());
   delete m_map;
   m_map = nullptr;
 }
@@ -391,7 +413,10 @@ void OverlayWriter::close() {
 OverlayReader::~OverlayReader() { delete m_map; }
 
 OverlayMapping* OverlayReader::mapping() {
-  if (m_map && m_map->generation == current_generation()) return m_map;
+  // While the plane shows nothing, look whether a new writer made it anew.
+  if (m_map && m_map->generation == current_generation() &&
+      (m_map->header->active.load(std::memory_order_acquire) != 0 || !renamed(*m_map)))
+    return m_map;
   delete m_map;
   m_map = map_plane(false);
   return m_map;

@@ -63,10 +63,12 @@ class OverlayWriter {
   bool move(win::POINT origin);
   // Empties the plane: presenters show the key colour again.
   void clear();
-  // Clears the plane and unmaps it.
+  // Clears the plane, removes it when this process owned it last, and
+  // unmaps it.
   void close();
 
  private:
+  bool empty_plane();
   OverlayMapping* m_map = nullptr;
 };
 

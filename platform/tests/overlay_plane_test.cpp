@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdint>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -49,6 +50,8 @@ class Child {
     ::close(m_to_child[0]);
     ::close(m_to_parent[1]);
   }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
   ~Child() {
     if (m_pid > 0) {
       kill(m_pid, SIGKILL);
@@ -213,6 +216,43 @@ TEST_F(OverlayPlane, ReaderNeverSeesATornFrameWhileTheWriterRaces) {
   }
   child.tell_child('q');
   EXPECT_GT(shown, 0) << skipped << " composites skipped";
+}
+
+TEST_F(OverlayPlane, ADriverThatEndsRemovesThePlaneAndTheNextOneIsSeen) {
+  platform::overlay_use_display(":telvana-restart-test");
+  std::string name = platform::overlay_plane_name();
+  auto run_driver = [](std::uint32_t colour) {
+    return Child([colour](Child& self) {
+      OverlayWriter writer;
+      std::vector<std::uint32_t> frame(8 * 8, colour);
+      writer.publish(frame.data(), 8, 8, 8, win::POINT{0, 0});
+      self.tell_parent('p');
+      self.wait_parent();
+      writer.close();
+      self.tell_parent('c');
+    });
+  };
+  OverlayReader reader;  // a presenter that outlives both drivers
+  auto shown = [&reader] {
+    std::vector<std::uint32_t> canvas(8 * 8, kOverlayKeyPixel);
+    reader.composite(canvas.data(), 8, 8, 8, win::RECT{0, 0, 8, 8});
+    return canvas[0];
+  };
+  {
+    Child first = run_driver(0x0000AA);
+    ASSERT_EQ(first.wait_child(), 'p');
+    EXPECT_EQ(shown(), 0x0000AAu);
+    first.tell_child('q');
+    ASSERT_EQ(first.wait_child(), 'c');
+    EXPECT_EQ(shown(), kOverlayKeyPixel);
+    EXPECT_LT(shm_open(name.c_str(), O_RDONLY, 0), 0) << "the plane's memory is given back";
+  }
+  Child second = run_driver(0x00BB00);
+  ASSERT_EQ(second.wait_child(), 'p');
+  EXPECT_EQ(shown(), 0x00BB00u);
+  second.tell_child('q');
+  second.wait_child();
+  shm_unlink(name.c_str());
 }
 
 TEST_F(OverlayPlane, OneDisplayOneNameHoweverItIsSpelt) {
