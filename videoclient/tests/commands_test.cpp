@@ -6,6 +6,7 @@
 #include "logic.h"
 #include "program_fixture.h"
 
+#include <win/dialogs.h>
 #include <win/user.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,16 @@ void sizeIs(CommandTable& t, int width, int height) {
   EXPECT_EQ(t.videoSize().cy, height);
 }
 
+// The checked button among the ribbon's ids first..first+count-1, or 0.
+int checkedRibbonButton(int first, int count) {
+  int found = 0;
+  for (int id = first; id < first + count; ++id)
+    if (win::IsDlgButtonChecked(g_windows.ribbon, id) == win::BST_CHECKED) found = found ? -1 : id;
+  return found;
+}
+int modeButton() { return checkedRibbonButton(CMD_MODE_BUTTON_1, 3); }
+int sizeButton() { return checkedRibbonButton(CMD_SIZE_160X120, 4); }
+
 void placeWindow(CommandTable& t, int width, int height) {
   win::SetWindowPos(t.mainWindow(), nullptr, 100, 100, width, height, win::SWP_NOZORDER);
 }
@@ -51,7 +62,11 @@ void placeWindow(CommandTable& t, int width, int height) {
 const std::vector<CommandCase>& cases() {
   static const std::vector<CommandCase> table = {
       {"snapshot button", CMD_SNAPSHOT_BUTTON, 0, nullptr, {"VM_SNAPSHOT"}, nullptr},
-      {"size 160x120", CMD_SIZE_160X120, 0, nullptr, {}, [](CommandTable& t) { sizeIs(t, 160, 120); }},
+      {"size 160x120", CMD_SIZE_160X120, 0, nullptr, {},
+       [](CommandTable& t) {
+         sizeIs(t, 160, 120);
+         EXPECT_EQ(sizeButton(), CMD_SIZE_160X120);
+       }},
       {"size 240x180", CMD_SIZE_240X180, 0, nullptr, {}, [](CommandTable& t) { sizeIs(t, 240, 180); }},
       {"size 320x240", CMD_SIZE_320X240, 0, [](CommandTable& t) { t.command(CMD_SIZE_160X120); }, {},
        [](CommandTable& t) { sizeIs(t, 320, 240); }},
@@ -72,9 +87,12 @@ const std::vector<CommandCase>& cases() {
          win::GetClientRect(t.mainWindow(), &client);
          EXPECT_EQ(client.bottom, 480 + 24);
        }},
-      {"mode button 1", CMD_MODE_BUTTON_1, 0, nullptr, {"XDVASETPROPERTY 0 12 2"}, nullptr},
-      {"mode button 2", CMD_MODE_BUTTON_2, 0, nullptr, {"XDVASETPROPERTY 0 12 1"}, nullptr},
-      {"mode button 3", CMD_MODE_BUTTON_3, 0, nullptr, {"XDVASETPROPERTY 0 12 0"}, nullptr},
+      {"mode button 1", CMD_MODE_BUTTON_1, 0, nullptr, {"XDVASETPROPERTY 0 12 2"},
+       [](CommandTable&) { EXPECT_EQ(modeButton(), CMD_MODE_BUTTON_1); }},
+      {"mode button 2", CMD_MODE_BUTTON_2, 0, nullptr, {"XDVASETPROPERTY 0 12 1"},
+       [](CommandTable&) { EXPECT_EQ(modeButton(), CMD_MODE_BUTTON_2); }},
+      {"mode button 3", CMD_MODE_BUTTON_3, 0, [](CommandTable& t) { t.command(CMD_MODE_BUTTON_1); },
+       {"XDVASETPROPERTY 0 12 0"}, [](CommandTable&) { EXPECT_EQ(modeButton(), CMD_MODE_BUTTON_3); }},
       {"exit", CMD_EXIT, 0, nullptr, {"VM_STOP", "VM_STOP"},
        [](CommandTable& t) { EXPECT_FALSE(win::IsWindow(t.mainWindow())); }},
       {"restore size", CMD_RESTORE_SIZE, 0, [](CommandTable& t) { t.command(CMD_SIZE_640X480); }, {},
@@ -142,7 +160,13 @@ const std::vector<CommandCase>& cases() {
          EXPECT_EQ(t.outerRect().bottom, 500);
        }},
       {"resize", CMD_RESIZE, 10485880, nullptr, {}, [](CommandTable& t) { sizeIs(t, 160, 120); }},
-      {"set mode 1", CMD_SET_MODE_1, 77, nullptr, {"XDVASETPROPERTY 0 12 1"}, nullptr},
+      {"resize to no fixed size", CMD_RESIZE, packPair(330, 240), nullptr, {},
+       [](CommandTable& t) {
+         sizeIs(t, 330, 240);
+         EXPECT_EQ(sizeButton(), 0);
+       }},
+      {"set mode 1", CMD_SET_MODE_1, 77, [](CommandTable& t) { t.command(CMD_MODE_BUTTON_1); },
+       {"XDVASETPROPERTY 0 12 1"}, [](CommandTable&) { EXPECT_EQ(modeButton(), CMD_MODE_BUTTON_1); }},
       {"snapshot", CMD_SNAPSHOT, 0, nullptr, {"VM_SNAPSHOT"}, nullptr},
       {"move to negative coordinates", CMD_MOVE, -0x30005, nullptr, {},
        [](CommandTable& t) {

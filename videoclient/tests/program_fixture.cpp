@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <win/dialogs.h>
 #include <win/user.h>
 
 #include <deque>
@@ -21,6 +22,7 @@ struct Answer {
 };
 
 std::deque<Answer> g_answers;
+std::deque<std::function<void()>> g_steps;
 int g_answered = 0;
 win::HWND g_helper = nullptr;
 
@@ -62,6 +64,22 @@ win::HWND openDialog() {
 // The helper's timer looks for an open dialog every few milliseconds of
 // the display's clock, which modal loops move on while they wait.
 win::LRESULT helperProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+  if (msg == win::WM_TIMER && !g_steps.empty()) {
+    std::function<void()> step = std::move(g_steps.front());
+    g_steps.pop_front();
+    step();
+    return 0;
+  }
+  if (msg == win::WM_TIMER && g_answers.empty()) {
+    // A dialog nobody expected would wait for ever: fail and close it.
+    if (win::HWND dialog = findDialog(true); dialog && ++g_waited >= 400) {
+      ADD_FAILURE() << "an unexpected dialog opened: \"" << ProgramFixture::text(dialog) << "\" "
+                    << ProgramFixture::childTexts(dialog);
+      g_waited = 0;
+      win::EndDialog(dialog, 2);
+    }
+    return 0;
+  }
   if (msg == win::WM_TIMER && !g_answers.empty()) {
     if (win::HWND dialog = openDialog()) {
       g_waited = 0;
@@ -83,6 +101,7 @@ void ProgramFixture::SetUp() {
   DriverFixture::SetUp();
   platform::use_headless_display(800, 600);
   g_answers.clear();
+  g_steps.clear();
   g_answered = 0;
   g_waited = 0;
   win::WNDCLASS wc;
@@ -98,6 +117,7 @@ void ProgramFixture::TearDown() {
   if (m_running) close();
   EXPECT_TRUE(g_answers.empty()) << g_answers.size() << " expected dialogs never opened";
   g_answers.clear();
+  g_steps.clear();
   if (g_helper) win::DestroyWindow(g_helper);
   g_helper = nullptr;
   DriverFixture::TearDown();
@@ -108,6 +128,8 @@ void ProgramFixture::answerDialog(int button, std::function<void(win::HWND)> ins
 }
 
 int ProgramFixture::answered() const { return g_answered; }
+
+void ProgramFixture::later(std::function<void()> step) { g_steps.push_back(std::move(step)); }
 
 std::string ProgramFixture::childTexts(win::HWND window) {
   std::string texts;
@@ -143,6 +165,12 @@ win::LRESULT ProgramFixture::command(win::WORD id, win::LPARAM value) {
 
 void ProgramFixture::close() {
   if (mainWindow() && win::IsWindow(mainWindow())) win::SendMessage(mainWindow(), win::WM_CLOSE, 0, 0);
+  vexel::runMessageLoop();
+  vexel::finishVexel();
+  m_running = false;
+}
+
+void ProgramFixture::runToEnd() {
   vexel::runMessageLoop();
   vexel::finishVexel();
   m_running = false;

@@ -25,12 +25,17 @@ public:
   win::LRESULT command(win::WORD id, win::LPARAM value = 0);
   // WM_CLOSE, the rest of the message loop and the end of the run.
   void close();
+  // The program's message loop until it ends by itself, then the end of the run.
+  void runToEnd();
 
   // Answers the next modal dialog or message box once it is open: `inspect`
   // sees it (and may press its controls), then the button `button` ends it.
   // Answers queue up in order. answered() counts the dialogs met so far.
   void answerDialog(int button, std::function<void(win::HWND)> inspect = nullptr);
   int answered() const;
+  // Runs `step` on the helper's next tick (every 5 ms of the display's
+  // clock, also inside modal loops such as the move and size loop).
+  void later(std::function<void()> step);
 
   win::HWND mainWindow() const { return vexel::g_windows.mainWindow; }
   win::RECT outerRect() const;

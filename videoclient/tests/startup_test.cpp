@@ -8,6 +8,7 @@
 #include "program_fixture.h"
 #include "user/core.h"
 
+#include <win/dialogs.h>
 #include <win/user.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,14 @@ TEST_F(StartUp, BindsTunesAndOpensTheWindowInOrder) {
   win::POINT origin{0, 0};
   win::ClientToScreen(mainWindow(), &origin);
   EXPECT_EQ(video.top, origin.y);
+}
+
+TEST_F(StartUp, TheRibbonStartsWithTheDriversModeAndTheSizeChecked) {
+  installDriver(Binding::Win95).properties[12] = 1;
+  ASSERT_TRUE(start({"5"}));
+  EXPECT_EQ(win::IsDlgButtonChecked(g_windows.ribbon, CMD_MODE_BUTTON_2), win::BST_CHECKED);
+  EXPECT_EQ(win::IsDlgButtonChecked(g_windows.ribbon, CMD_MODE_BUTTON_3), win::BST_UNCHECKED);
+  EXPECT_EQ(win::IsDlgButtonChecked(g_windows.ribbon, CMD_SIZE_320X240), win::BST_CHECKED);
 }
 
 TEST_F(StartUp, ANegativeChannelBindsAndTunesItsSixteenBitValue) {
