@@ -21,6 +21,7 @@
 namespace {
 
 using namespace vexel;
+namespace headless = platform::headless;
 using vexel_test::Binding;
 
 class Screens : public vexel_test::ProgramFixture {
@@ -76,6 +77,22 @@ double meanLevel(const std::vector<std::uint32_t>& pixels) {
   double sum = 0;
   for (std::uint32_t p : pixels) sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
   return pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(pixels.size()));
+}
+
+TEST_F(Screens, WithCaptionAndMenuTheMenuBarShowsAboveTheVideo) {
+  installDriver(Binding::Win95);
+  ASSERT_TRUE(start({"5"}));
+  answerDialog(kOkId, [](win::HWND dialog) {
+    win::SendDlgItemMessage(dialog, IDC_CAPTION, win::BM_CLICK, 0, 0);
+    win::SendDlgItemMessage(dialog, IDC_MENU, win::BM_CLICK, 0, 0);
+  });
+  command(CMD_CONFIGURE);
+  ASSERT_NE(win::GetMenu(mainWindow()), nullptr);
+  headless::advance(100);
+  ASSERT_TRUE(headless::write_window_shot(mainWindow(), shot("caption_menu")));
+  // The video area keeps its size under caption and menu bar.
+  EXPECT_EQ(videoSize().cx, 320);
+  EXPECT_EQ(videoSize().cy, 240);
 }
 
 TEST_F(Screens, TheSimulatedDriversPictureFillsTheVideoWindow) {
