@@ -35,8 +35,6 @@ struct CommandRow {
 };
 
 // -- Sizes ---------------------------------------------------------------------
-constexpr WindowSize kFixedSizes[4] = {{160, 120}, {240, 180}, {320, 240}, {640, 480}};
-
 // The size rule: the video area gets the size; the ribbon comes on top.
 void applyVideoSize(HWND mainWindow, int width, int height) {
   setVideoSize(mainWindow, width, height + g_windows.ribbonHeight, g_client.centerOnDesktop != 0);

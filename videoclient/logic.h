@@ -34,6 +34,9 @@ CommandValue unpackCommandValue(Packing packing, LPARAM lParam);
 // The sender's side of a pair: a in the high word, b in the low word.
 LPARAM packPair(int a, int b);
 
+// The fixed video sizes of CMD_SIZE_160X120 .. CMD_SIZE_640X480, in order.
+inline constexpr WindowSize kFixedSizes[4] = {{160, 120}, {240, 180}, {320, 240}, {640, 480}};
+
 // Channel steps ignore the marks: up wraps from channelCount (or above) to
 // 1, down wraps from 2 (or below) to channelCount.
 WORD channelUp(WORD current, WORD count);

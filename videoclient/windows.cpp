@@ -25,9 +25,6 @@ ClientWindows g_windows;
 
 namespace {
 
-// The fixed video sizes of CMD_SIZE_160X120 .. CMD_SIZE_640X480.
-constexpr WindowSize kFixedSizes[4] = {{160, 120}, {240, 180}, {320, 240}, {640, 480}};
-
 enum class Control { Frame, Radio, Text, CentredText, Button };
 
 struct RibbonControl {
