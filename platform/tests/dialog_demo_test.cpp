@@ -204,4 +204,70 @@ TEST_F(DialogDemo, AnOpenMenuLooksClassic) {
   DeleteObject(pic);
 }
 
+// The rest of the standard controls in one dialog: a list box with its
+// scroll bar and selection, a read-only memo, a field with selected text,
+// disabled controls, an etched frame and an icon.
+TEST_F(DialogDemo, TheOtherControlsLookClassicToo) {
+  static const DLGITEMTEMPLATE kItems[] = {
+      rc::LISTBOX(21, 7, 7, 80, 50),
+      rc::EDITTEXT(2, 94, 7, 110, 40, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+      rc::EDITTEXT(3, 94, 52, 110, 12, ES_AUTOHSCROLL),
+      rc::AUTOCHECKBOX("Disabled check", 4, 7, 62, 80, 10, WS_DISABLED),
+      rc::AUTORADIOBUTTON("Disabled radio", 5, 7, 74, 80, 10, WS_DISABLED | WS_GROUP),
+      rc::PUSHBUTTON("Disabled", 6, 94, 70, 50, 14, WS_DISABLED),
+      rc::EDITTEXT(7, 148, 70, 56, 14, WS_DISABLED),
+      rc::control("STATIC", "", 8, SS_ETCHEDFRAME, 7, 88, 197, 30),
+      rc::ICON(MAKEINTRESOURCE(32516), 9, 12, 92),
+      rc::LTEXT("An && in a label, and a\ttab", 10, 40, 96, 160, 16, SS_NOPREFIX),
+      rc::DEFPUSHBUTTON("OK", IDOK, 154, 124, 50, 14),
+  };
+  static const DLGTEMPLATE kGallery{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                        0, 0, 0, 211, 144, "Controls", 8, "MS Sans Serif", kItems};
+  struct Shot {
+    platform::Surface screen;
+    bool ok = false;
+    RECT list, ok_button;
+  };
+  static Shot shot;
+  shot = Shot{};
+  auto proc = [](HWND dlg, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+    if (msg == WM_INITDIALOG) {
+      for (const char* s : {"ČT1", "ČT2", "Nova", "Prima", "Barrandov", "Óčko", "Relax", "Šlágr"})
+        SendDlgItemMessage(dlg, 21, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+      SendDlgItemMessage(dlg, 21, LB_SETCURSEL, 2, 0);
+      SetDlgItemText(dlg, 2, "Vexel shows the tuner's picture.\r\nIt obeys the panel's commands.\r\n"
+                             "Line three\r\nLine four\r\nLine five");
+      SetDlgItemText(dlg, 3, "Selected text here");
+      SetDlgItemText(dlg, 7, "Greyed");
+      CheckDlgButton(dlg, 4, BST_CHECKED);
+      CheckDlgButton(dlg, 5, BST_CHECKED);
+      SetFocus(GetDlgItem(dlg, 3));
+      SendDlgItemMessage(dlg, 3, EM_SETSEL, 0, 8);
+      SetTimer(dlg, 1, 100, nullptr);
+      return FALSE;
+    }
+    if (msg == WM_TIMER) {
+      KillTimer(dlg, 1);
+      GetWindowRect(GetDlgItem(dlg, 21), &shot.list);
+      GetWindowRect(GetDlgItem(dlg, IDOK), &shot.ok_button);
+      shot.screen = hl::screenshot();
+      shot.ok = hl::write_screenshot(std::string(TELVANA_TEST_DIR) + "/controls_demo.png");
+      EndDialog(dlg, IDOK);
+      return TRUE;
+    }
+    return FALSE;
+  };
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kGallery, nullptr, proc, 0), IDOK);
+  ASSERT_TRUE(shot.ok);
+  // The selected item is in the highlight colour; eight items overflow the
+  // box, so its scroll bar shows (its up arrow is face grey).
+  bool highlight = false;
+  for (int y = shot.list.top; y < shot.list.bottom; ++y)
+    highlight |= at(shot.screen, shot.list.left + 6, y) == GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_TRUE(highlight);
+  EXPECT_EQ(at(shot.screen, shot.list.right - 5, shot.list.top + 4), GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(at(shot.screen, shot.ok_button.left, shot.ok_button.top), GetSysColor(COLOR_WINDOWFRAME))
+      << "with the focus in a field, OK keeps the default frame";
+}
+
 }  // namespace

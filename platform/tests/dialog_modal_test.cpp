@@ -6,6 +6,7 @@
 #include "user_support.h"
 
 #include <win/dialogs.h>
+#include <win/gdi.h>
 #include <win/resources.h>
 
 #include <functional>
@@ -222,6 +223,68 @@ TEST_F(Modal, TemplatesThatCannotBeMadeGiveMinusOne) {
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, owner_, scripted_proc, 0), -1);
   EXPECT_TRUE(IsWindowEnabled(owner_));
   EXPECT_EQ(z_order().size(), 1u) << "nothing is left behind";
+}
+
+TEST_F(Modal, ProceduresAnswerThroughMsgResultAndUnitsFollowTheFont) {
+  struct Seen {
+    LRESULT custom = 0, colour = 0, unhandled = 1;
+    RECT mapped{0, 0, 185, 71};
+    int base_x = 0, base_y = 0;
+  } r;
+  static const HBRUSH kBrush = CreateSolidBrush(RGB(1, 2, 3));
+  script_.on = [&](HWND dlg, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+    switch (msg) {
+      case WM_INITDIALOG:
+        SetTimer(dlg, 1, 10, nullptr);
+        return TRUE;
+      case WM_USER + 5:
+        SetWindowLongPtr(dlg, DWLP_MSGRESULT, 42);
+        return TRUE;
+      case WM_CTLCOLORDLG:
+        return reinterpret_cast<INT_PTR>(kBrush);  // answered directly, not through DWLP_MSGRESULT
+      case WM_TIMER:
+        r.custom = SendMessage(dlg, WM_USER + 5, 0, 0);
+        r.colour = SendMessage(dlg, WM_CTLCOLORDLG, 0, 0);
+        r.unhandled = SendMessage(dlg, WM_USER + 6, 0, 0);
+        MapDialogRect(dlg, &r.mapped);
+        {
+          RECT unit{0, 0, 4, 8};
+          MapDialogRect(dlg, &unit);
+          r.base_x = unit.right;
+          r.base_y = unit.bottom;
+        }
+        EndDialog(dlg, 1);
+        return TRUE;
+    }
+    return FALSE;
+  };
+  run(owner_);
+  EXPECT_EQ(r.custom, 42);
+  EXPECT_EQ(r.colour, reinterpret_cast<LRESULT>(kBrush));
+  EXPECT_EQ(r.unhandled, 0);
+  // 8-point MS Sans Serif's look-alike: a character cell close to the
+  // classic 6 x 13 pixels, and 185 x 71 units follow from it.
+  EXPECT_GE(r.base_x, 5);
+  EXPECT_LE(r.base_x, 7);
+  EXPECT_GE(r.base_y, 12);
+  EXPECT_LE(r.base_y, 15);
+  EXPECT_EQ(r.mapped.right, (185 * r.base_x + 2) / 4);
+  EXPECT_EQ(r.mapped.bottom, (71 * r.base_y + 4) / 8);
+}
+
+TEST_F(Modal, TheDialogsClientAreaIsTheTemplatesSizeInUnits) {
+  RECT client{}, unit{0, 0, 140, 70};
+  script_.on = [&](HWND dlg, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+    if (msg == WM_INITDIALOG) {
+      GetClientRect(dlg, &client);
+      MapDialogRect(dlg, &unit);
+      EndDialog(dlg, 1);
+    }
+    return FALSE;
+  };
+  run(owner_);
+  EXPECT_EQ(client.right, unit.right);
+  EXPECT_EQ(client.bottom, unit.bottom);
 }
 
 }  // namespace
