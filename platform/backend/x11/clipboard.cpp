@@ -247,7 +247,7 @@ std::chrono::steady_clock::time_point Clipboard::run_timers() {
 }
 
 bool Clipboard::wait_for(const std::function<bool(const XEvent&)>& match, XEvent& out) {
-  auto deadline = std::chrono::steady_clock::now() + step_timeout;
+  auto deadline = std::chrono::steady_clock::now() + m_step_timeout;
   Display* dpy = m_c.dpy();
   Match m{&match, this};
   for (;;) {

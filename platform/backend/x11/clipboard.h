@@ -48,7 +48,8 @@ class Clipboard {
   void hand_over(std::chrono::milliseconds limit);
 
   bool owns() const { return m_owned; }
-  static constexpr std::chrono::milliseconds step_timeout{2000};
+  // How long read() waits for each answer of another owner (2 s).
+  void set_step_timeout(std::chrono::milliseconds ms) { m_step_timeout = ms; }
 
  private:
   struct Offer {
@@ -83,6 +84,7 @@ class Clipboard {
   std::size_t m_chunk = 0;
   int m_fixes_event = -1;
   bool m_changed = false;
+  std::chrono::milliseconds m_step_timeout{2000};
 };
 
 }  // namespace platform::x11

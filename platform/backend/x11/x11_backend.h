@@ -77,6 +77,7 @@ class X11Backend final : public Backend, private MessageHost {
   // For tests and benchmarks.
   Connection& connection() { return *m_c; }
   MessageLink& link() { return *m_link; }
+  Clipboard& clipboard_x() { return *m_clipboard_x; }
   bool presents_with_shm() const { return m_c->has_shm(); }
   Window tray_icon_window(std::uint32_t id) const;
 
