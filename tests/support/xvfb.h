@@ -81,6 +81,7 @@ class Xvfb {
   const std::string& display() const { return m_display; }
   int width() const { return m_options.width; }
   int height() const { return m_options.height; }
+  pid_t server_pid() const { return m_server; }
 
   // Starts a program on this display (argv[0] is the path) with extra
   // environment entries "NAME=value"; the fixture ends it at teardown.

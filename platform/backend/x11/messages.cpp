@@ -304,7 +304,13 @@ std::int32_t MessageLink::send(Window target, std::uint32_t message, std::uint32
   if (!crosses_processes(message)) return 0;
   Target* t = target_info(target);
   if (!t || !t->ours || t->destroyed) return 0;
-  if (t->pid_checkable && !process_alive(t->pid)) return 0;
+  // The process behind the window: looked at again after a pause, not on
+  // every send (it costs a few system calls).
+  auto now0 = std::chrono::steady_clock::now();
+  if (t->pid_checkable && now0 - t->pid_checked >= std::chrono::milliseconds(100)) {
+    if (!process_alive(t->pid)) return 0;
+    t->pid_checked = now0;
+  }
 
   std::uint32_t serial = m_next_serial++;
   WireMessage m;

@@ -110,6 +110,7 @@ class MessageLink {
     std::uint32_t pid = 0;
     bool pid_checkable = false;   // same host and the process existed at first contact
     bool destroyed = false;
+    std::chrono::steady_clock::time_point pid_checked{};  // when the process was last seen alive
   };
   struct Wait {
     Window target;

@@ -168,6 +168,13 @@ void X11Backend::run_timers() {
 // ---- Events -----------------------------------------------------------------------
 
 bool X11Backend::handle(XEvent& ev) {
+  // Messages from other programs first: a sender waits for each answer.
+  if (ev.type == ClientMessage && m_link->dispatch(ev)) {
+    while (auto p = m_link->take_post())
+      if (m_events && m_windows.count(p->window))
+        m_events->incoming_message(p->window, p->message, p->wparam, p->lparam, false);
+    return true;
+  }
   m_cache->note(ev);
   if (m_keyboard->filter(ev)) return false;
   if (ev.type == MappingNotify) {
@@ -494,7 +501,10 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
   Win* w = find(id);
   if (!w) return;
   if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
-  w->presenter->present(surface, damage, &m_overlay, {w->client.left, w->client.top});
+  // A plane that appeared since the last look is composited when that
+  // look comes (every 200 ms at most): until then there is nothing to ask.
+  OverlayReader* overlay = m_overlay_seen.active ? &m_overlay : nullptr;
+  w->presenter->present(surface, damage, overlay, {w->client.left, w->client.top});
   if (w->presenter->has_complete_copy()) w->wants_full_copy = false;
 }
 
