@@ -1,0 +1,196 @@
+// The standard controls: push buttons, radio buttons, edit fields, labels.
+//
+// Buttons draw the classic raised look; the default button (or the focused
+// button) carries the dark frame. A button click sets its form's
+// ModalResult to the button's ModalResult, then runs OnClick.
+#pragma once
+
+#include <forms/controls.h>
+
+namespace forms {
+
+// A control that is clicked: by the mouse (pressed and released over it),
+// by Space, or by Enter and Esc for the default and cancel buttons.
+class TButtonControl : public TCustomControl {
+public:
+  explicit TButtonControl(TComponent* AOwner);
+
+protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void key_down(win::WORD& key, TShiftState shift) override;
+  void key_up(win::WORD& key, TShiftState shift) override;
+  void focus_changed(bool focused) override;
+  void WndProc(TMessage& m) override;
+  // Pressed and the pointer still over it: drawn pushed in.
+  bool m_down = false;
+  bool m_tracking = false;
+  bool m_space_down = false;
+};
+
+class TButton : public TButtonControl {
+public:
+  explicit TButton(TComponent* AOwner);
+
+  bool Default() const { return m_default; }
+  void SetDefault(bool on);
+  bool Cancel() const { return m_cancel; }
+  void SetCancel(bool on) { m_cancel = on; }
+  int ModalResult() const { return m_modal_result; }
+  void SetModalResult(int result) { m_modal_result = result; }
+
+  void Click() override;
+
+protected:
+  void Paint() override;
+  bool dialog_key(win::WORD key, bool focused) override;
+  // Whether the dark default frame shows: the focused button has it, or the
+  // default button while no button has the focus.
+  bool shows_default_frame() const;
+  // The button's face: edges and, pressed in, the sunken look.
+  void paint_frame(TRect& inside);
+  void paint_caption(const TRect& r, std::string_view text);
+
+  bool m_default = false;
+  bool m_cancel = false;
+  int m_modal_result = 0;
+  bool m_caption_placed = false;  // the caption's place already allows for the pushed look
+};
+
+class TRadioButton : public TButtonControl {
+public:
+  explicit TRadioButton(TComponent* AOwner);
+
+  bool Checked() const { return m_checked; }
+  // Checking one unchecks the other radio buttons of the same parent and
+  // runs OnClick (also when the program checks it).
+  void SetChecked(bool on);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
+
+  void Click() override;
+
+protected:
+  void Paint() override;
+  bool wants_key(win::WORD key) const override;
+  void key_down(win::WORD& key, TShiftState shift) override;
+
+private:
+  bool m_checked = false;
+  TAlignment m_alignment = TAlignment::taRightJustify;
+};
+
+// A one-line text field. Text is UTF-8; selection positions count bytes
+// and always lie on character boundaries.
+class TCustomEdit : public TCustomControl {
+public:
+  explicit TCustomEdit(TComponent* AOwner);
+
+  bool ReadOnly() const { return m_read_only; }
+  void SetReadOnly(bool on) { m_read_only = on; Invalidate(); }
+  int MaxLength() const { return m_max_length; }
+  void SetMaxLength(int n) { m_max_length = n; }
+  // Select the whole text whenever the field gets the focus by key or program.
+  bool AutoSelect() const { return m_auto_select; }
+  void SetAutoSelect(bool on) { m_auto_select = on; }
+  TBorderStyle BorderStyle() const { return m_border_style; }
+  void SetBorderStyle(TBorderStyle style);
+
+  int SelStart() const;
+  void SetSelStart(int start);
+  int SelLength() const;
+  void SetSelLength(int length);
+  std::string SelText() const;
+  void SetSelText(std::string_view text);  // replaces the selection
+  void SelectAll();
+  void ClearSelection();
+  void Clear() { SetText(""); }
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  bool Modified() const { return m_modified; }
+  void SetModified(bool on) { m_modified = on; }
+
+  // Runs whenever the text changes, by the user or the program.
+  TNotifyEvent OnChange;
+
+protected:
+  void Paint() override;
+  void text_changed() override;
+  bool wants_key(win::WORD key) const override;
+  void key_down(win::WORD& key, TShiftState shift) override;
+  void key_press(TKeyChar& key) override;
+  void focus_changed(bool focused) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DblClick() override;
+  void CreateParams(TCreateParams& params) override;
+  void WndProc(TMessage& m) override;
+
+  // Byte offset of the character boundary nearest to client x.
+  int offset_at(int x);
+  int text_left() const;
+  void ensure_caret_visible();
+  void replace_selection(std::string_view text, bool by_user);
+  void move_caret(int to, bool extend);
+
+  bool m_read_only = false;
+  int m_max_length = 0;
+  bool m_auto_select = true;
+  TBorderStyle m_border_style = TBorderStyle::bsSingle;
+  int m_anchor = 0;  // where the selection started
+  int m_caret = 0;   // the end that moves
+  int m_scroll = 0;  // pixels of text scrolled off to the left
+  bool m_modified = false;
+  bool m_selecting = false;
+  bool m_mouse_focus = false;  // the focus came with a click
+};
+
+class TEdit : public TCustomEdit {
+public:
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+};
+
+enum class TTextLayout { tlTop, tlCenter, tlBottom };
+
+// Text drawn by its parent. With AutoSize the label takes its text's size
+// (a right-justified label keeps its right edge, a centred one its centre).
+class TLabel : public TGraphicControl {
+public:
+  explicit TLabel(TComponent* AOwner);
+
+  bool AutoSize() const { return m_auto_size; }
+  void SetAutoSize(bool on);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment a);
+  TTextLayout Layout() const { return m_layout; }
+  void SetLayout(TTextLayout l) { m_layout = l; Invalidate(); }
+  // Transparent: the parent's picture shows around the letters.
+  bool Transparent() const { return m_transparent; }
+  void SetTransparent(bool on) { m_transparent = on; Invalidate(); }
+  bool WordWrap() const { return m_word_wrap; }
+  void SetWordWrap(bool on) { m_word_wrap = on; adjust_bounds(); Invalidate(); }
+  // "&x" underlines x unless this is off.
+  bool ShowAccelChar() const { return m_show_accel; }
+  void SetShowAccelChar(bool on) { m_show_accel = on; adjust_bounds(); Invalidate(); }
+
+protected:
+  void Paint() override;
+  void text_changed() override;
+  void font_changed() override;
+  void adjust_bounds();
+  unsigned text_flags() const;
+
+private:
+  bool m_auto_size = true;
+  TAlignment m_alignment = TAlignment::taLeftJustify;
+  TTextLayout m_layout = TTextLayout::tlTop;
+  bool m_transparent = false;
+  bool m_word_wrap = false;
+  bool m_show_accel = true;
+  bool m_adjusting = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,37 @@
+// Helpers shared by the library's sources: measuring text without a
+// window, UTF-8 steps, the system colours as brushes.
+#pragma once
+
+#include <forms/graphics.h>
+
+#include <string>
+#include <string_view>
+
+namespace forms::detail {
+
+// A memory DC with a font selected, for measuring text.
+class MeasureDC {
+public:
+  explicit MeasureDC(win::HFONT font);
+  ~MeasureDC();
+  MeasureDC(const MeasureDC&) = delete;
+  MeasureDC& operator=(const MeasureDC&) = delete;
+  win::HDC dc() const { return m_dc; }
+  int width(std::string_view text) const;
+  int line_height() const;
+
+private:
+  win::HDC m_dc;
+  win::HGDIOBJ m_old;
+};
+
+// The byte offset of the next / previous character start in UTF-8 text.
+std::size_t next_char(std::string_view text, std::size_t at);
+std::size_t prev_char(std::string_view text, std::size_t at);
+std::string utf8(char32_t c);
+
+// Fills a rectangle with a plain or system colour.
+void fill(win::HDC dc, const win::RECT& r, TColor color);
+void fill_sys(win::HDC dc, const win::RECT& r, int sys_color);
+
+}  // namespace forms::detail
