@@ -87,6 +87,17 @@ LRESULT on_snapshot(HWND hwnd, VideoWindow& w) {
   return ok ? 1 : 0;
 }
 
+// The picture covers its host's client area, so the host would never see a
+// click on it; the host's mouse commands (snapshot, configuration) work on
+// the picture as the driver's own window passed them on.
+void forward_click(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  HWND parent = (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+  if (parent == nullptr) return;
+  POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  MapWindowPoints(hwnd, parent, &pt, 1);
+  SendMessage(parent, msg, wparam, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+}
+
 void on_paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -120,6 +131,10 @@ LRESULT CALLBACK video_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
     case WM_WINDOWPOSCHANGED:
       sync_place(hwnd, *w);
       break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      forward_click(hwnd, msg, wparam, lparam);
+      return 0;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills everything
     case WM_PAINT: on_paint(hwnd); return 0;
     case WM_DESTROY:

@@ -243,5 +243,38 @@ TEST_P(VideoWindow, SnapshotRightAfterAChannelChangeShowsTheNewStation) {
   }
 }
 
+// The picture fills its host's client area; clicks on it must still reach
+// the host (the video client takes a snapshot on a left click and opens its
+// configuration on a right click), at the host's client coordinates.
+std::vector<std::pair<UINT, LPARAM>> g_host_clicks;
+LRESULT CALLBACK recording_host_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN) g_host_clicks.emplace_back(m, lp);
+  return DefWindowProc(h, m, wp, lp);
+}
+
+TEST_P(VideoWindow, ClicksOnThePictureReachItsHost) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = recording_host_proc;
+  wc.lpszClassName = "TestClickHost";
+  RegisterClass(&wc);
+  HWND host = CreateWindowEx(0, "TestClickHost", "", WS_POPUP | WS_VISIBLE, 520, 100, 200, 150, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND video = CreateWindowEx(0, capture::kVideoWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 24, 200, 126, host, nullptr,
+                              nullptr, nullptr);
+  ASSERT_TRUE(host && video);
+  g_host_clicks.clear();
+  platform::headless::click(530, 134);
+  platform::headless::click(600, 200, platform::MouseButton::Right);
+  platform::headless::advance(0);
+  ASSERT_EQ(g_host_clicks.size(), 2u);
+  EXPECT_EQ(g_host_clicks[0].first, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(GET_X_LPARAM(g_host_clicks[0].second), 10);
+  EXPECT_EQ(GET_Y_LPARAM(g_host_clicks[0].second), 34);
+  EXPECT_EQ(g_host_clicks[1].first, static_cast<UINT>(WM_RBUTTONDOWN));
+  EXPECT_EQ(GET_X_LPARAM(g_host_clicks[1].second), 80);
+  EXPECT_EQ(GET_Y_LPARAM(g_host_clicks[1].second), 100);
+  DestroyWindow(host);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLibraries, VideoWindow, ::testing::Values("DVA32.DLL", "ATIDRV32.DLL"),
                          [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
