@@ -1,0 +1,102 @@
+// The start-up's wait for the video window: found, the started program
+// ended, or given up after about ten seconds; and the check for an ended
+// child that leaves it to its collector.
+#include "video_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using marvex::WaitEnd;
+
+win::HWND fake_window() { return reinterpret_cast<win::HWND>(0x1234); }
+
+struct Script {
+  int appears_after = -1;  // pauses before the window is there (-1: never)
+  int ends_after = -1;     // pauses before the program has ended (-1: never)
+  int pauses = 0;
+  int lookups = 0;
+  unsigned paused_ms = 0;
+
+  marvex::VideoWait wait() {
+    return {[this]() -> win::HWND {
+              ++lookups;
+              return appears_after >= 0 && pauses >= appears_after ? fake_window() : nullptr;
+            },
+            [this](unsigned ms) {
+              ++pauses;
+              paused_ms += ms;
+            },
+            [this] { return ends_after >= 0 && pauses >= ends_after; }};
+  }
+};
+
+TEST(VideoWait, AWindowAlreadyThereNeedsNoPause) {
+  Script s{.appears_after = 0};
+  marvex::WaitResult r = marvex::wait_for_video_window(s.wait());
+  EXPECT_EQ(r.end, WaitEnd::Found);
+  EXPECT_EQ(r.window, fake_window());
+  EXPECT_EQ(s.pauses, 0);
+}
+
+TEST(VideoWait, PausesBetweenLookupsUntilTheWindowOpens) {
+  Script s{.appears_after = 7};
+  marvex::WaitResult r = marvex::wait_for_video_window(s.wait());
+  EXPECT_EQ(r.end, WaitEnd::Found);
+  EXPECT_EQ(s.pauses, 7);
+  EXPECT_EQ(s.lookups, 8);
+  EXPECT_EQ(s.paused_ms, 7 * marvex::kWaitPauseMs);
+}
+
+TEST(VideoWait, GivesUpWhenTheProgramEnds) {
+  Script s{.ends_after = 3};
+  marvex::WaitResult r = marvex::wait_for_video_window(s.wait());
+  EXPECT_EQ(r.end, WaitEnd::ProgramEnded);
+  EXPECT_EQ(r.window, nullptr);
+  EXPECT_EQ(s.pauses, 3);
+}
+
+TEST(VideoWait, AWindowOpenedBeforeTheEndStillCounts) {
+  Script s{.appears_after = 3, .ends_after = 3};
+  EXPECT_EQ(marvex::wait_for_video_window(s.wait()).end, WaitEnd::Found);
+}
+
+TEST(VideoWait, GivesUpAfterTenSecondsWithoutTheWindow) {
+  Script s;
+  marvex::WaitResult r = marvex::wait_for_video_window(s.wait());
+  EXPECT_EQ(r.end, WaitEnd::TimedOut);
+  EXPECT_EQ(s.paused_ms, 10000u);
+  EXPECT_EQ(s.lookups, s.pauses + 1);  // one last look after the last pause
+}
+
+TEST(ChildWatch, SeesAnEndedChildAndLeavesItToBeCollected) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char c;
+    (void)!read(ready[0], &c, 1);  // wait for the go
+    _exit(3);
+  }
+  close(ready[0]);
+  EXPECT_FALSE(marvex::child_process_ended());
+  ASSERT_EQ(write(ready[1], "x", 1), 1);
+  close(ready[1]);
+  bool ended = false;
+  for (int i = 0; i < 2000 && !ended; ++i) {
+    ended = marvex::child_process_ended();
+    if (!ended) usleep(1000);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(marvex::child_process_ended());  // still there: nothing was consumed
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_FALSE(marvex::child_process_ended());
+}
+
+}  // namespace
