@@ -28,7 +28,7 @@ namespace {
 
 win::HBITMAP new_bitmap(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  return win::CreateCompatibleBitmap(nullptr, width, height);
+  return win::CreateBitmap(width, height, 1, 32, nullptr);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TComponent::~TComponent() {
   // Tell everyone who holds a pointer to this component, then forget them.
   std::vector<TComponent*> notify = std::move(m_notify);
   for (TComponent* c : notify) {
-    c->RemoveFreeNotification(this);
+    std::erase(c->m_notify, this);
     c->Notification(this, TOperation::opRemove);
   }
   if (m_owner) m_owner->remove_component(this);
@@ -48,6 +48,7 @@ void TComponent::FreeNotification(TComponent* other) {
 
 void TComponent::RemoveFreeNotification(TComponent* other) {
   std::erase(m_notify, other);
+  if (other) std::erase(other->m_notify, this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {

@@ -247,8 +247,8 @@ void TControl::SetShowHint(bool on) {
 void TControl::SetCursor(TCursor cursor) { m_cursor = cursor; }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
-  if (menu == m_popup_menu) return;
-  if (m_popup_menu) RemoveFreeNotification(m_popup_menu);
+  // The link to an earlier menu stays: it may serve the menu's own pointer
+  // to this control; the pointer checks in Notification sort it out.
   m_popup_menu = menu;
   if (menu) FreeNotification(menu);
 }

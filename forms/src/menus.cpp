@@ -1,8 +1,11 @@
 // Menu items and popup menus: the item tree, shortcuts and their texts,
-// clicks. Showing and tracking an open menu is in menu_track.cpp.
+// clicks, and opening a menu as the platform's popup menu.
+#include <forms/application.h>
 #include <forms/menus.h>
 
-#include "menu_track.h"
+#include <win/menus.h>
+
+#include <forms/form.h>
 
 #include <algorithm>
 #include <cctype>
@@ -152,7 +155,15 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == TOperation::opRemove && component == m_popup_component) m_popup_component = nullptr;
+  if (operation != TOperation::opRemove) return;
+  if (component == m_popup_component) m_popup_component = nullptr;
+  if (m_open) m_gone.push_back(component);
+}
+
+void TPopupMenu::set_popup_component(TControl* c) {
+  // Links stay until either side goes: one link may serve several pointers.
+  m_popup_component = c;
+  if (c) FreeNotification(c);
 }
 
 TMenuItem* TPopupMenu::FindShortCut(TShortCut shortcut) {
@@ -167,11 +178,76 @@ bool TPopupMenu::IsShortCut(TShortCut shortcut) {
   return true;
 }
 
-void TPopupMenu::Popup(int x, int y) {
-  if (OnPopup) OnPopup(this);
-  if (TMenuItem* chosen = track_popup_menu(this, x, y)) chosen->Click();
+namespace {
+
+// Builds the platform menu of `item`'s visible sub-items; `ids` maps the
+// command numbers given out (from 1) back to the items.
+win::HMENU build_menu(TMenuItem* item, std::vector<TMenuItem*>& ids) {
+  win::HMENU menu = win::CreatePopupMenu();
+  for (int i = 0; i < item->Count(); ++i) {
+    TMenuItem* sub = item->Items(i);
+    if (!sub->Visible()) continue;
+    if (sub->IsLine()) {
+      win::AppendMenu(menu, win::MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    std::string text = sub->Caption();
+    std::string shortcut = ShortCutToText(sub->ShortCut());
+    if (!shortcut.empty()) text += "\t" + shortcut;
+    win::UINT flags = win::MF_STRING;
+    if (sub->Checked()) flags |= win::MF_CHECKED;
+    if (!sub->Enabled()) flags |= win::MF_GRAYED;
+    if (sub->Count() > 0) {
+      win::HMENU popup = build_menu(sub, ids);
+      win::AppendMenu(menu, flags | win::MF_POPUP, reinterpret_cast<win::UINT_PTR>(popup), text.c_str());
+      continue;
+    }
+    ids.push_back(sub);
+    win::UINT id = static_cast<win::UINT>(ids.size());
+    win::AppendMenu(menu, flags, id, text.c_str());
+    if (sub->Default()) win::SetMenuDefaultItem(menu, id, win::FALSE);
+    if (sub->has_bitmap()) {
+      win::MENUITEMINFO info;
+      info.fMask = win::MIIM_BITMAP;
+      info.hbmpItem = sub->Bitmap()->Handle();
+      win::SetMenuItemInfo(menu, id, win::FALSE, &info);
+    }
+  }
+  return menu;
 }
 
-win::HWND TPopupMenu::open_menu_window() { return open_popup_window(); }
+}  // namespace
+
+void TPopupMenu::Popup(int x, int y) {
+  if (m_open) return;  // one at a time
+  if (OnPopup) OnPopup(this);
+  std::vector<TMenuItem*> ids;
+  win::HMENU menu = build_menu(m_items.get(), ids);
+  // The menu's messages go to the form of the control it was opened on.
+  win::HWND owner = nullptr;
+  if (m_popup_component)
+    if (TCustomForm* f = m_popup_component->ParentForm()) owner = f->Handle();
+  if (!owner && Application) owner = Application->Handle();
+  win::UINT flags = win::TPM_RETURNCMD | win::TPM_RIGHTBUTTON;
+  switch (m_alignment) {
+    case TPopupAlignment::paLeft: flags |= win::TPM_LEFTALIGN; break;
+    case TPopupAlignment::paRight: flags |= win::TPM_RIGHTALIGN; break;
+    case TPopupAlignment::paCenter: flags |= win::TPM_CENTERALIGN; break;
+  }
+  m_open = menu;
+  m_open_owner = owner;
+  // Items destroyed while the menu is open (by a timer's handler) must not
+  // be clicked afterwards: remember who is gone.
+  for (TMenuItem* item : ids) FreeNotification(item);
+  m_gone.clear();
+  auto id = static_cast<win::UINT>(win::TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr));
+  m_open = nullptr;
+  m_open_owner = nullptr;
+  win::DestroyMenu(menu);
+  if (id == 0 || id > ids.size()) return;
+  TMenuItem* chosen = ids[id - 1];
+  if (std::find(m_gone.begin(), m_gone.end(), chosen) != m_gone.end()) return;
+  chosen->Click();
+}
 
 }  // namespace forms

@@ -1,8 +1,8 @@
 // Message boxes: the seam every box of the library and the programs goes
-// through, so tests can answer them, and the box itself.
+// through, so tests can answer them; the box itself is the platform's.
 #include <forms/application.h>
 
-#include "message_box_form.h"
+#include <win/dialogs.h>
 
 namespace forms {
 
@@ -20,7 +20,7 @@ void SetMessageBoxHandler(TMessageBoxHandler h) { handler() = std::move(h); }
 int ShowMessageBox(win::HWND owner, std::string_view text, std::string_view caption, unsigned flags) {
   TMessageBoxRequest request{owner, std::string(text), std::string(caption), flags};
   if (handler()) return handler()(request);
-  return run_message_box_form(request);
+  return win::MessageBox(owner, request.text.c_str(), request.caption.c_str(), flags);
 }
 
 void ShowMessage(std::string_view text) {

@@ -46,7 +46,8 @@ public:
   // The owned component of that name, or null.
   TComponent* FindComponent(std::string_view name) const;
 
-  // `other` tells this component, through Notification, when it is destroyed.
+  // Links the two components: whichever is destroyed first tells the other
+  // through Notification. A link serves every pointer between the two.
   void FreeNotification(TComponent* other);
   void RemoveFreeNotification(TComponent* other);
 

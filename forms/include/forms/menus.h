@@ -1,6 +1,7 @@
 // Popup menus: items with "&" captions, shortcuts, check marks, enabled
 // state, pictures and click events; opened by a right click on every control
-// that carries the menu (or on a child that has none of its own).
+// that carries the menu (or on a child that has none of its own). An open
+// menu is the platform's popup menu, built from the items each time it opens.
 //
 // A shortcut acts while the focus is in a control that carries the menu or
 // in a child of one (see controls.h for the order keys take). A disabled
@@ -97,7 +98,7 @@ public:
   void SetAlignment(TPopupAlignment a) { m_alignment = a; }
   // The control that was right-clicked to open the menu.
   TControl* PopupComponent() const { return m_popup_component; }
-  void set_popup_component(TControl* c) { m_popup_component = c; }
+  void set_popup_component(TControl* c);
 
   // Opens the menu at a screen point and tracks it until the user chooses
   // an item (whose OnClick then runs) or cancels. OnPopup runs first.
@@ -109,8 +110,10 @@ public:
 
   TNotifyEvent OnPopup;
 
-  // The window that shows while the menu is open (tests look at it), or null.
-  static win::HWND open_menu_window();
+  // While the menu is open: the platform menu being tracked and the window
+  // that owns it (GetMenuItemRect finds its items); null otherwise.
+  win::HMENU open_handle() const { return m_open; }
+  win::HWND open_owner() const { return m_open_owner; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -120,6 +123,9 @@ private:
   bool m_auto_popup = true;
   TPopupAlignment m_alignment = TPopupAlignment::paLeft;
   TControl* m_popup_component = nullptr;
+  win::HMENU m_open = nullptr;
+  win::HWND m_open_owner = nullptr;
+  std::vector<TComponent*> m_gone;  // items destroyed while the menu was open
 };
 
 }  // namespace forms
