@@ -1,0 +1,158 @@
+// Dialogs and menus on a real X display with a window manager: a modal
+// dialog takes the keyboard (Enter presses its default button), and the
+// menu bar of a framed window opens by a click on its title and chooses by
+// a click on an item, with the pointer at the screen positions the
+// platform reports. Input comes from xdotool, as a person's would.
+//
+// There is no window manager here: openbox, as installed, crashes as soon
+// as the platform maps an owned window, so owned dialogs cannot be tried
+// under it yet.
+#include <gtest/gtest.h>
+
+#include "tests/support/xvfb.h"
+
+#include <win/dialogs.h>
+#include <win/gdi.h>
+#include <win/menus.h>
+#include <win/resources.h>
+
+#include "gdi/png.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+using namespace win;
+
+namespace {
+
+telvana::test::Xvfb* g_x = nullptr;
+int g_command = 0;
+RECT g_dialog_rect{};
+std::string g_shot;
+
+void xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"/usr/bin/xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  g_x->spawn(argv);
+}
+
+LRESULT CALLBACK main_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_COMMAND) g_command = LOWORD(wp);
+  return DefWindowProc(h, m, wp, lp);
+}
+
+// Runs the loop for a while of real time, or until `done`.
+template <typename F>
+bool pump_until(F done, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+constexpr DLGITEMTEMPLATE kItems[] = {
+    rc::CTEXT("Video driver not found.", IDC_STATIC, 35, 24, 113, 14),
+    rc::DEFPUSHBUTTON("OK", IDOK, 67, 50, 50, 14),
+    rc::PUSHBUTTON("Cancel", IDCANCEL, 120, 50, 50, 14),
+};
+constexpr DLGTEMPLATE kDialog{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0,
+                              185, 71, "Vexel", 8, "MS Sans Serif", kItems};
+
+INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetTimer(dlg, 1, 700, nullptr);    // the window manager has mapped it by then
+      SetTimer(dlg, 2, 8000, nullptr);   // never hang the test
+      return TRUE;
+    case WM_TIMER:
+      KillTimer(dlg, wp);
+      if (wp == 1) {
+        GetWindowRect(dlg, &g_dialog_rect);
+        g_shot = std::string(TELVANA_TEST_DIR) + "/dialog_x11.png";
+        g_x->wait_child(g_x->spawn({"/usr/bin/import", "-window", "root", g_shot}), std::chrono::milliseconds(5000));
+        xdotool({"key", "Return"});
+      } else {
+        EndDialog(dlg, -5);
+      }
+      return TRUE;
+    case WM_COMMAND:
+      EndDialog(dlg, LOWORD(wp));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  g_x = &x;
+  WNDCLASS wc;
+  wc.lpfnWndProc = main_proc;
+  wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
+  wc.lpszClassName = "X11Main";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HMENU bar = CreateMenu();
+  HMENU window = CreatePopupMenu();
+  AppendMenu(window, MF_STRING, 20001, "&160x120\tCtrl+1");
+  AppendMenu(window, MF_STRING, 20002, "&240x180\tCtrl+2");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
+  HWND main = CreateWindowEx(0, "X11Main", "MARVEX", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr, bar,
+                             nullptr, nullptr);
+  ASSERT_NE(main, nullptr);
+  pump_until([] { return false; }, std::chrono::milliseconds(600));
+
+  EXPECT_EQ(DialogBoxParam(nullptr, nullptr, main, dialog_proc, 0), -1) << "no template";
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kDialog, main, dialog_proc, 0), IDOK);
+  // What the display showed: the dialog's grey face at its place.
+  std::ifstream in(g_shot, std::ios::binary);
+  std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  platform::ImageResult screen = platform::decode_png(png);
+  ASSERT_TRUE(screen) << screen.error;
+  const platform::Surface& s = screen.image->pixels;
+  ASSERT_EQ(s.width, 800);
+  int face = 0;
+  for (int y = g_dialog_rect.top + 30; y < g_dialog_rect.bottom - 5; ++y)
+    face += s.row(y)[g_dialog_rect.left + 8] == 0xC0C0C0;
+  EXPECT_GT(face, 40) << "the dialog is on the screen";
+  pump_until([] { return false; }, std::chrono::milliseconds(300));
+
+  RECT title{};
+  ASSERT_TRUE(GetMenuItemRect(main, bar, 0, &title));
+  // The popup opens inside the menu loop; a timer there clicks the item.
+  static HWND s_main;
+  static HMENU s_window;
+  s_main = main;
+  s_window = window;
+  SetTimer(nullptr, 0, 700, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    RECT r{};
+    if (!GetMenuItemRect(s_main, s_window, 1, &r)) {
+      EndMenu();
+      return;
+    }
+    xdotool({"mousemove", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+             "click", "1"});
+  });
+  SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+  });
+  xdotool({"mousemove", std::to_string((title.left + title.right) / 2), std::to_string((title.top + title.bottom) / 2),
+           "click", "1"});
+  EXPECT_TRUE(pump_until([] { return g_command != 0; }, std::chrono::milliseconds(9000)));
+  EXPECT_EQ(g_command, 20002);
+  DestroyWindow(main);
+  g_x = nullptr;
+}
+
+}  // namespace
