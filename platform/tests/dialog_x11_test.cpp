@@ -9,14 +9,16 @@
 // under it yet.
 #include <gtest/gtest.h>
 
+// Before Xlib's macros (None, Bool) arrive with the Xvfb helper.
+#include "backend/backend.h"
+#include "gdi/png.h"
+
 #include "tests/support/xvfb.h"
 
 #include <win/dialogs.h>
 #include <win/gdi.h>
 #include <win/menus.h>
 #include <win/resources.h>
-
-#include "gdi/png.h"
 
 #include <chrono>
 #include <fstream>
@@ -96,6 +98,10 @@ TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
   g_x = &x;
+  // The window system lets go of the display before the server goes.
+  struct LeaveDisplay {
+    ~LeaveDisplay() { platform::use_headless_display(64, 64); }
+  } leave;
   WNDCLASS wc;
   wc.lpfnWndProc = main_proc;
   wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
