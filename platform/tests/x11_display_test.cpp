@@ -150,6 +150,15 @@ TEST_P(Enumeration, ListsEveryClientWindowTopFirst) {
   EXPECT_LT(pos("C"), pos("B"));
   EXPECT_EQ(order.back(), "hidden");
 
+  // A window shown and hidden again stays in the list, with the hidden.
+  backend->show(b, ShowState::Hidden, false);
+  settle();
+  auto listed = backend->list_windows();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), b), listed.end());
+  NativeWindowInfo bi;
+  ASSERT_TRUE(backend->describe_window(b, bi));
+  EXPECT_FALSE(bi.visible);
+
   NativeWindowInfo info;
   ASSERT_TRUE(backend->describe_window(hidden, info));
   EXPECT_TRUE(info.telvana);
@@ -162,7 +171,6 @@ TEST_P(Enumeration, ListsEveryClientWindowTopFirst) {
       EXPECT_TRUE(i.visible);
     }
   }
-  (void)b;
   (void)c;
   x->kill_child(xm);
 }

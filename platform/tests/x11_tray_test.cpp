@@ -121,6 +121,12 @@ TEST_F(Tray_, TheIconDocksShowsItsPictureAndReportsClicks) {
     if (kids) XFree(kids);
     return found;
   })) << "no tooltip";
+  x11test::pump_for(*backend, milliseconds(100));
+  auto tip_px = x11test::grab_screen(observer, tip.x, tip.y, tip.width, tip.height);
+  x11test::save_png(std::string(TELVANA_TEST_DIR) + "/x11_tray_tooltip.png", tip_px, tip.width, tip.height);
+  // Pale paper with dark writing on it.
+  EXPECT_GT(std::count(tip_px.begin(), tip_px.end(), 0xFFFFE1u), tip.width * tip.height / 2);
+  EXPECT_GT(std::count(tip_px.begin(), tip_px.end(), 0x000000u), 10);
   EXPECT_LE(tip.y + tip.height, iy);
   EXPECT_GT(tip.width, 20);
 

@@ -168,10 +168,15 @@ TEST_F(WinApi, AHiddenProgramIsFoundDrivenRaisedAndClosedFromAnother) {
   };
   EXPECT_TRUE(wait_for(has_above));
 
-  // Brought forward as a second instance of a program would do it.
+  // Brought forward as a second instance of a program would do it:
+  // shown, minimised by the user, restored.
   EXPECT_EQ(GetLastActivePopup(video), video);
   ShowWindow(video, SW_RESTORE);
   ASSERT_TRUE(wait_for([&] { return IsWindowVisible(video) != FALSE; }));
+  ShowWindow(video, SW_MINIMIZE);
+  ASSERT_TRUE(wait_for([&] { return IsIconic(video) != FALSE; })) << "not minimised";
+  ShowWindow(video, SW_RESTORE);
+  ASSERT_TRUE(wait_for([&] { return !IsIconic(video) && IsWindowVisible(video); })) << "not restored";
   SetForegroundWindow(video);
   Atom active = XInternAtom(observer, "_NET_ACTIVE_WINDOW", False);
   EXPECT_TRUE(wait_for([&] {

@@ -2,6 +2,9 @@
 #include "backend/x11/tray.h"
 
 #include "backend/x11/properties.h"
+#include "gdi/surface.h"
+
+#include <win/gdi.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -34,13 +37,24 @@ unsigned long pack(const XImage* img, std::uint32_t rgb) {
 
 }  // namespace
 
+void Tray::put_picture(Window w, const Surface& pic) {
+  Display* dpy = m_c.dpy();
+  if (pic.width <= 0 || pic.height <= 0) return;
+  XImage* img = XCreateImage(dpy, m_c.visual(), static_cast<unsigned>(m_c.depth()), ZPixmap, 0, nullptr,
+                             static_cast<unsigned>(pic.width), static_cast<unsigned>(pic.height), 32, 0);
+  if (!img) return;
+  img->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(img->bytes_per_line) * pic.height));
+  for (int y = 0; y < pic.height; ++y)
+    for (int x = 0; x < pic.width; ++x) XPutPixel(img, x, y, pack(img, pic.row(y)[x]));
+  GC gc = XCreateGC(dpy, w, 0, nullptr);
+  XPutImage(dpy, w, gc, img, 0, 0, 0, 0, static_cast<unsigned>(pic.width), static_cast<unsigned>(pic.height));
+  XFreeGC(dpy, gc);
+  XDestroyImage(img);
+  XFlush(dpy);
+}
+
 Tray::Tray(Connection& c) : m_c(c) {
   c.add_foreign_mask(c.root(), StructureNotifyMask);
-  char** missing = nullptr;
-  int missing_count = 0;
-  char* def = nullptr;
-  m_fontset = XCreateFontSet(c.dpy(), "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed", &missing, &missing_count, &def);
-  if (missing) XFreeStringList(missing);
   locate_tray();
 }
 
@@ -51,7 +65,6 @@ Tray::~Tray() {
   if (m_owner) m_c.remove_foreign_mask(m_owner, StructureNotifyMask);
   m_c.remove_foreign_mask(m_c.root(), StructureNotifyMask);
   if (m_colormap) XFreeColormap(m_c.dpy(), m_colormap);
-  if (m_fontset) XFreeFontSet(m_c.dpy(), m_fontset);
 }
 
 void Tray::locate_tray() {
@@ -232,19 +245,45 @@ void Tray::paint(Icon& icon) {
   XDestroyImage(img);  // frees data
 }
 
+// The hint as the system we stand in for draws it: black text in its
+// small sans font on pale yellow, a thin black frame; drawn with the
+// platform's own text, so every letter the hint holds shows.
+Surface render_tip(const std::string& text) {
+  using namespace win;
+  Surface probe;
+  probe.resize(1, 1);
+  HDC measure = create_surface_dc(&probe, {0, 0}, {RECT{0, 0, 1, 1}});
+  HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+  HGDIOBJ old = SelectObject(measure, font);
+  SIZE extent{};
+  GetTextExtentPoint32(measure, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(measure, old);
+  destroy_surface_dc(measure);
+  Surface tip;
+  int w = std::max<int>(8, extent.cx + 8), h = std::max<int>(8, extent.cy + 4);
+  tip.resize(w, h);
+  RECT all{0, 0, w, h};
+  HDC dc = create_surface_dc(&tip, {0, 0}, {all});
+  HBRUSH paper = CreateSolidBrush(RGB(255, 255, 225)), ink = CreateSolidBrush(RGB(0, 0, 0));
+  FillRect(dc, &all, paper);
+  FrameRect(dc, &all, ink);
+  old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &all, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  SelectObject(dc, old);
+  destroy_surface_dc(dc);
+  DeleteObject(paper);
+  DeleteObject(ink);
+  DeleteObject(font);
+  return tip;
+}
+
 void Tray::show_tip(const Icon& icon) {
   if (icon.spec.tip.empty() || !icon.window) return;
   Display* dpy = m_c.dpy();
-  const std::string& text = icon.spec.tip;
-  int tw = 8 * static_cast<int>(text.size()), th = 14, ascent = 11;
-  if (m_fontset) {
-    XRectangle ink{}, logical{};
-    Xutf8TextExtents(m_fontset, text.c_str(), static_cast<int>(text.size()), &ink, &logical);
-    tw = logical.width;
-    th = logical.height;
-    ascent = -logical.y;
-  }
-  int w = tw + 8, h = th + 6;
+  m_tip_picture = render_tip(icon.spec.tip);
+  int w = m_tip_picture.width, h = m_tip_picture.height;
   int ix = 0, iy = 0;
   Window child = None;
   XTranslateCoordinates(dpy, icon.window, m_c.root(), 0, 0, &ix, &iy, &child);
@@ -255,19 +294,17 @@ void Tray::show_tip(const Icon& icon) {
   if (!m_tip) {
     XSetWindowAttributes wa{};
     wa.override_redirect = True;
-    wa.background_pixel = 0xFFFFE1;
+    wa.background_pixmap = None;
     wa.border_pixel = 0;
     wa.event_mask = ExposureMask;
-    m_tip = XCreateWindow(dpy, m_c.root(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 1,
+    m_tip = XCreateWindow(dpy, m_c.root(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                           CopyFromParent, InputOutput, CopyFromParent,
-                          CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask, &wa);
+                          CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWEventMask, &wa);
     std::uint32_t type = static_cast<std::uint32_t>(m_c.atoms()._NET_WM_WINDOW_TYPE_TOOLTIP);
     write_card32(dpy, m_tip, m_c.atoms()._NET_WM_WINDOW_TYPE, XA_ATOM, {&type, 1});
   } else {
     XMoveResizeWindow(dpy, m_tip, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
   }
-  m_tip_text_ascent = ascent;
-  m_tip_text = text;
   XMapRaised(dpy, m_tip);
   XFlush(dpy);
 }
@@ -299,14 +336,7 @@ bool Tray::handle(XEvent& ev, TrayEvents* sink) {
     return true;
   }
   if (m_tip && ev.xany.window == m_tip) {
-    if (ev.type == Expose && ev.xexpose.count == 0) {
-      GC gc = XCreateGC(dpy, m_tip, 0, nullptr);
-      XSetForeground(dpy, gc, BlackPixel(dpy, m_c.screen()));
-      if (m_fontset)
-        Xutf8DrawString(dpy, m_tip, m_fontset, gc, 4, 3 + m_tip_text_ascent, m_tip_text.c_str(),
-                        static_cast<int>(m_tip_text.size()));
-      XFreeGC(dpy, gc);
-    }
+    if (ev.type == Expose && ev.xexpose.count == 0) put_picture(m_tip, m_tip_picture);
     return true;
   }
   Icon* icon = by_window(ev.xany.window);

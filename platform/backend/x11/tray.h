@@ -7,6 +7,7 @@
 
 #include "backend/backend.h"
 #include "backend/x11/connection.h"
+#include "gdi/surface.h"
 
 #include <chrono>
 #include <map>
@@ -50,6 +51,7 @@ class Tray {
   void show_tip(const Icon& icon);
   void hide_tip();
   Icon* by_window(Window w);
+  void put_picture(Window w, const Surface& picture);
 
   Connection& m_c;
   std::map<std::uint32_t, Icon> m_icons;
@@ -63,9 +65,7 @@ class Tray {
   bool m_hovering = false;
   int m_hover_x = 0, m_hover_y = 0;
   std::chrono::steady_clock::time_point m_tip_at = std::chrono::steady_clock::time_point::max();
-  XFontSet m_fontset = nullptr;
-  std::string m_tip_text;
-  int m_tip_text_ascent = 0;
+  Surface m_tip_picture;
 };
 
 }  // namespace platform::x11
