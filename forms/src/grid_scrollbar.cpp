@@ -1,0 +1,152 @@
+// The in-client vertical scroll bar and the classic arrow and button faces.
+#include <forms/grid_scrollbar.h>
+
+#include <algorithm>
+
+namespace forms {
+
+using namespace win;
+
+namespace {
+constexpr int kMinThumb = 8;
+
+void hline(HDC dc, int x0, int x1, int y, COLORREF color) {
+  for (int x = x0; x < x1; ++x) SetPixel(dc, x, y, color);
+}
+void vline(HDC dc, int x, int y0, int y1, COLORREF color) {
+  for (int y = y0; y < y1; ++y) SetPixel(dc, x, y, color);
+}
+}  // namespace
+
+void draw_arrow(HDC dc, const RECT& r, ArrowDir dir, bool enabled) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  // A triangle of 4 lines: 7, 5, 3, 1 pixels (smaller in tiny buttons).
+  int n = std::clamp(std::min(w, h) / 4, 1, 4);
+  bool vertical = dir == ArrowDir::Up || dir == ArrowDir::Down;
+  int cx = r.left + (w - 1) / 2, cy = r.top + (h - 1) / 2;
+  auto draw = [&](int ox, int oy, COLORREF color) {
+    for (int i = 0; i < n; ++i) {
+      int half = n - 1 - i;  // the widest line first
+      if (vertical) {
+        int y = dir == ArrowDir::Down ? cy - n / 2 + i : cy + n / 2 - i;
+        hline(dc, cx - half + ox, cx + half + 1 + ox, y + oy, color);
+      } else {
+        int x = dir == ArrowDir::Right ? cx - n / 2 + i : cx + n / 2 - i;
+        vline(dc, x + ox, cy - half + oy, cy + half + 1 + oy, color);
+      }
+    }
+  };
+  if (enabled) {
+    draw(0, 0, GetSysColor(COLOR_BTNTEXT));
+  } else {
+    draw(1, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    draw(0, 0, GetSysColor(COLOR_GRAYTEXT));
+  }
+}
+
+void draw_button_face(HDC dc, const RECT& r, bool pressed) {
+  RECT box = r;
+  if (pressed) {
+    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+  } else {
+    DrawEdge(dc, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  }
+}
+
+int font_line_height(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return tm.tmHeight > 0 ? tm.tmHeight : 13;
+}
+
+int VScrollBar::width() {
+  int w = GetSystemMetrics(SM_CXVSCROLL);
+  return w > 0 ? w : 16;
+}
+
+void VScrollBar::set_range(int max_pos, int page) {
+  m_max = std::max(0, max_pos);
+  m_page = std::max(1, page);
+  set_pos(m_pos);
+}
+
+void VScrollBar::set_pos(int pos) { m_pos = std::clamp(pos, 0, m_max); }
+
+int VScrollBar::arrow_len() const {
+  int h = m_rect.bottom - m_rect.top;
+  return std::min(m_rect.right - m_rect.left, h / 2);
+}
+
+int VScrollBar::thumb_len() const {
+  int track = track_bottom() - track_top();
+  if (m_max <= 0 || track < kMinThumb) return 0;
+  long long len = static_cast<long long>(track) * m_page / (m_max + m_page);
+  return static_cast<int>(std::clamp<long long>(len, kMinThumb, track));
+}
+
+RECT VScrollBar::thumb_rect() const {
+  int len = thumb_len();
+  if (len == 0) return RECT{};
+  int travel = track_bottom() - track_top() - len;
+  int top = track_top() + static_cast<int>(static_cast<long long>(travel) * m_pos / m_max);
+  return RECT{m_rect.left, top, m_rect.right, top + len};
+}
+
+VScrollBar::Part VScrollBar::hit(POINT p) const {
+  if (!PtInRect(&m_rect, p)) return Part::None;
+  if (p.y < track_top()) return Part::LineUp;
+  if (p.y >= track_bottom()) return Part::LineDown;
+  RECT t = thumb_rect();
+  if (IsRectEmpty(&t)) return Part::None;
+  if (p.y < t.top) return Part::PageUp;
+  if (p.y >= t.bottom) return Part::PageDown;
+  return Part::Thumb;
+}
+
+void VScrollBar::begin_drag(POINT p) {
+  m_dragging = true;
+  m_grab = p.y - thumb_rect().top;
+}
+
+int VScrollBar::drag_pos(POINT p) const {
+  int len = thumb_len();
+  int travel = track_bottom() - track_top() - len;
+  if (travel <= 0 || m_max <= 0) return m_pos;
+  int top = std::clamp(p.y - m_grab - track_top(), 0, travel);
+  // Round to the nearest position so the thumb lands where it is dropped.
+  return static_cast<int>((static_cast<long long>(top) * m_max + travel / 2) / travel);
+}
+
+void VScrollBar::paint(HDC dc, Part pressed) const {
+  if (IsRectEmpty(&m_rect)) return;
+  bool on = enabled();
+  int a = arrow_len();
+  RECT up{m_rect.left, m_rect.top, m_rect.right, m_rect.top + a};
+  RECT down{m_rect.left, m_rect.bottom - a, m_rect.right, m_rect.bottom};
+  draw_button_face(dc, up, on && pressed == Part::LineUp);
+  draw_button_face(dc, down, on && pressed == Part::LineDown);
+  RECT ua = up, da = down;
+  if (on && pressed == Part::LineUp) OffsetRect(&ua, 1, 1);
+  if (on && pressed == Part::LineDown) OffsetRect(&da, 1, 1);
+  draw_arrow(dc, ua, ArrowDir::Up, on);
+  draw_arrow(dc, da, ArrowDir::Down, on);
+
+  // The track: the classic dither of highlight and face.
+  COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
+  RECT t = thumb_rect();
+  COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+  for (int y = track_top(); y < track_bottom(); ++y) {
+    bool held = on && ((pressed == Part::PageUp && y < t.top) ||
+                       (pressed == Part::PageDown && y >= t.bottom));
+    for (int x = m_rect.left; x < m_rect.right; ++x)
+      SetPixel(dc, x, y, held ? dark : (((x + y) & 1) ? face : light));
+  }
+  if (on && !IsRectEmpty(&t)) draw_button_face(dc, t, false);
+}
+
+}  // namespace forms

@@ -1,0 +1,320 @@
+// TListBox: items, selection by mouse and keys, scrolling, painting.
+#include <forms/listbox.h>
+
+
+#include <algorithm>
+#include <cctype>
+
+namespace forms {
+
+using namespace win;
+
+namespace {
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatRate = 50;
+constexpr int kWheelLines = 3;
+}  // namespace
+
+TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  m_class_name = "TListBox";
+  m_tab_stop = true;
+  m_color = clWindow;
+  m_parent_color = false;
+  m_width = 121;
+  m_height = 97;
+  m_items.OnChange = [this](TObject*) { items_changed(); };
+  layout();
+}
+
+TListBox::~TListBox() {
+  m_items.OnChange = nullptr;
+  if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
+}
+
+void TListBox::items_changed() {
+  if (m_index >= m_items.Count()) m_index = -1;
+  layout();
+  Invalidate();
+}
+
+void TListBox::SetItemIndex(int index) {
+  if (index < -1 || index >= m_items.Count()) throw EListError(list_index_text(index));
+  if (index == m_index) return;
+  m_index = index;
+  scroll_into_view(index);
+  Invalidate();
+}
+
+int TListBox::ItemHeight() const {
+  return m_item_height > 0 ? m_item_height : font_line_height(m_font.Handle());
+}
+
+void TListBox::SetItemHeight(int height) {
+  m_item_height = std::max(0, height);
+  layout();
+  Invalidate();
+}
+
+void TListBox::SetBorderStyle(TBorderStyle style) {
+  m_border_style = style;
+  layout();
+  Invalidate();
+}
+
+int TListBox::view_height() const { return std::max(0, ClientRect().Height() - 2 * border()); }
+
+int TListBox::VisibleCount() const { return std::max(1, view_height() / std::max(1, ItemHeight())); }
+
+void TListBox::layout() {
+  TRect c = ClientRect();
+  int b = border();
+  int max_top = std::max(0, m_items.Count() - VisibleCount());
+  m_bar_shown = max_top > 0;
+  if (m_bar_shown) {
+    int w = std::min(VScrollBar::width(), std::max(0, c.Width() - 2 * b));
+    m_bar.set_rect(RECT{c.Width() - b - w, b, c.Width() - b, c.Height() - b});
+  } else {
+    m_bar.set_rect(RECT{});
+  }
+  m_top = std::clamp(m_top, 0, max_top);
+  m_bar.set_range(max_top, VisibleCount());
+  m_bar.set_pos(m_top);
+}
+
+void TListBox::SetTopIndex(int index) {
+  int max_top = std::max(0, m_items.Count() - VisibleCount());
+  int top = std::clamp(index, 0, max_top);
+  if (top == m_top) return;
+  m_top = top;
+  m_bar.set_pos(m_top);
+  Invalidate();
+}
+
+void TListBox::scroll_into_view(int index) {
+  if (index < 0) return;
+  if (index < m_top) SetTopIndex(index);
+  else if (index >= m_top + VisibleCount()) SetTopIndex(index - VisibleCount() + 1);
+}
+
+void TListBox::bounds_changed(bool moved, bool sized) {
+  TCustomControl::bounds_changed(moved, sized);
+  if (sized) {
+    layout();
+    Invalidate();
+  }
+}
+
+void TListBox::font_changed() {
+  TCustomControl::font_changed();
+  layout();
+}
+
+int TListBox::ItemAtPos(TPoint p) const {
+  int b = border();
+  TRect c = ClientRect();
+  int right = m_bar_shown ? m_bar.rect().left : c.Width() - b;
+  if (p.X < b || p.X >= right || p.Y < b || p.Y >= c.Height() - b) return -1;
+  int i = m_top + (p.Y - b) / std::max(1, ItemHeight());
+  return i < m_items.Count() ? i : -1;
+}
+
+TRect TListBox::ItemRect(int index) const {
+  int b = border(), h = ItemHeight();
+  TRect c = ClientRect();
+  int right = m_bar_shown ? m_bar.rect().left : c.Width() - b;
+  int top = b + (index - m_top) * h;
+  return TRect{b, top, right, top + h};
+}
+
+// A choice made by the user: selects and reports it.
+void TListBox::user_select(int index, bool always_click) {
+  if (index < 0 || index >= m_items.Count()) return;
+  bool changed = index != m_index;
+  m_index = index;
+  scroll_into_view(index);
+  Invalidate();
+  if (changed || always_click) Click();
+}
+
+// -- Keys -------------------------------------------------------------------------------
+bool TListBox::wants_key(WORD key) const {
+  switch (key) {
+    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT:
+    case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TListBox::key_down(WORD& key, TShiftState shift) {
+  (void)shift;
+  int n = m_items.Count();
+  if (n == 0) return;
+  int page = VisibleCount();
+  int cur = m_index;
+  int to;
+  switch (key) {
+    case VK_UP: case VK_LEFT: to = cur < 0 ? 0 : cur - 1; break;
+    case VK_DOWN: case VK_RIGHT: to = cur + 1; break;
+    case VK_PRIOR: to = cur < 0 ? 0 : cur - page + 1; break;
+    case VK_NEXT: to = cur < 0 ? page - 1 : cur + page - 1; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    default: return;
+  }
+  key = 0;
+  user_select(std::clamp(to, 0, n - 1), false);
+}
+
+// A letter selects the next item that starts with it (case-insensitively).
+void TListBox::key_press(TKeyChar& key) {
+  if (key <= 32 || key > 126) return;
+  int n = m_items.Count();
+  auto lower = [](TKeyChar c) { return static_cast<char>(std::tolower(static_cast<int>(c))); };
+  for (int step = 1; step <= n; ++step) {
+    int i = ((m_index < 0 ? -1 : m_index) + step) % n;
+    const std::string& s = m_items[i];
+    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == lower(key)) {
+      user_select(i, false);
+      break;
+    }
+  }
+  key = 0;
+}
+
+// -- Mouse -------------------------------------------------------------------------------
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != TMouseButton::mbLeft) return;
+  if (CanFocus() && !Focused()) SetFocus();
+  POINT p{x, y};
+  m_pointer = p;
+  if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
+    VScrollBar::Part part = m_bar.hit(p);
+    if (part == VScrollBar::Part::None) return;
+    SetCapture(m_handle);
+    if (part == VScrollBar::Part::Thumb) {
+      m_press = Press::Thumb;
+      m_bar.begin_drag(p);
+      return;
+    }
+    m_press = Press::Bar;
+    m_bar_part = part;
+    scroll_by_bar(part);
+    m_repeating = false;
+    SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
+    return;
+  }
+  int i = ItemAtPos(TPoint{x, y});
+  if (i < 0) return;
+  m_press = Press::Items;
+  SetCapture(m_handle);
+  user_select(i, true);
+}
+
+void TListBox::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  m_pointer = POINT{x, y};
+  if (m_press == Press::Thumb) {
+    SetTopIndex(m_bar.drag_pos(m_pointer));
+  } else if (m_press == Press::Items) {
+    // Dragging along the list moves the selection with the pointer.
+    int b = border();
+    int y_in = std::clamp(y, b, std::max(b, ClientRect().Height() - b - 1));
+    int i = ItemAtPos(TPoint{b, y_in});
+    if (y < b && m_index > 0) i = m_index - 1;
+    if (y >= ClientRect().Height() - b && m_index + 1 < m_items.Count()) i = m_index + 1;
+    if (i >= 0 && i != m_index) user_select(i, false);
+  }
+}
+
+void TListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::mbLeft) stop_pressing();
+}
+
+void TListBox::stop_pressing() {
+  bool was = m_press != Press::None;
+  if (m_press == Press::Thumb) m_bar.end_drag();
+  m_press = Press::None;
+  m_bar_part = VScrollBar::Part::None;
+  KillTimer(m_handle, kRepeatTimer);
+  if (was && GetCapture() == m_handle) ReleaseCapture();
+  if (was) Invalidate();
+}
+
+void TListBox::scroll_by_bar(VScrollBar::Part part) {
+  int page = VisibleCount();
+  switch (part) {
+    case VScrollBar::Part::LineUp: SetTopIndex(m_top - 1); break;
+    case VScrollBar::Part::LineDown: SetTopIndex(m_top + 1); break;
+    case VScrollBar::Part::PageUp: SetTopIndex(m_top - page); break;
+    case VScrollBar::Part::PageDown: SetTopIndex(m_top + page); break;
+    default: break;
+  }
+}
+
+void TListBox::WndProc(TMessage& m) {
+  switch (m.Msg) {
+    case WM_MOUSEWHEEL:
+      SetTopIndex(m_top - GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA * kWheelLines);
+      m.Result = 0;
+      return;
+    case WM_TIMER:
+      if (m.WParam == kRepeatTimer) {
+        if (!m_repeating) {
+          m_repeating = true;
+          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
+        }
+        if (m_press == Press::Bar && m_bar.hit(m_pointer) == m_bar_part) scroll_by_bar(m_bar_part);
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
+      break;
+  }
+  TCustomControl::WndProc(m);
+}
+
+// -- Painting ------------------------------------------------------------------------------
+void TListBox::Paint() {
+  HDC dc = Canvas()->Handle();
+  TRect client = ClientRect();
+  int b = border();
+  RECT all = client.to_rect();
+  HBRUSH bg = CreateSolidBrush(ColorToRGB(m_color));
+  FillRect(dc, &all, bg);
+  DeleteObject(bg);
+  int saved = SaveDC(dc);
+  int right = m_bar_shown ? m_bar.rect().left : client.Width() - b;
+  IntersectClipRect(dc, b, b, right, client.Height() - b);
+  SelectObject(dc, m_font.Handle());
+  SetBkMode(dc, TRANSPARENT);
+  int h = ItemHeight();
+  bool focused = Focused();
+  for (int i = m_top; i < m_items.Count(); ++i) {
+    RECT r = ItemRect(i).to_rect();
+    if (r.top >= client.Height() - b) break;
+    bool sel = i == m_index;
+    if (sel) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ColorToRGB(m_font.Color()));
+    const std::string& s = m_items[i];
+    RECT tr{r.left + 2, r.top, r.right, r.top + h};
+    DrawText(dc, s.c_str(), static_cast<int>(s.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (sel && focused) DrawFocusRect(dc, &r);
+  }
+  // A focused empty list (or one without selection) still shows where the focus is.
+  if (focused && m_index < 0) {
+    RECT r = ItemRect(m_top).to_rect();
+    DrawFocusRect(dc, &r);
+  }
+  RestoreDC(dc, saved);
+  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : VScrollBar::Part::None);
+  if (b > 0) DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
+}
+
+}  // namespace forms
