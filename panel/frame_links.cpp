@@ -1,0 +1,28 @@
+// The panel's links and the folder of the program's own pictures.
+#include "frame_links.h"
+
+#include <forms/application.h>
+#include <forms/sysutils.h>
+
+namespace marvex {
+
+namespace {
+std::string g_pictures_dir;  // empty: the program's folder
+}
+
+PanelLinks& panel_links() {
+  static PanelLinks links;
+  return links;
+}
+
+std::string program_pictures_dir() {
+  if (!g_pictures_dir.empty()) return g_pictures_dir;
+  return forms::ExtractFilePath(forms::Application->ExeName());
+}
+
+void set_program_pictures_dir(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  g_pictures_dir = std::move(dir);
+}
+
+}  // namespace marvex
