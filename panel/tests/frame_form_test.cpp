@@ -7,7 +7,7 @@
 #include "commands.h"
 #include "placement_ops.h"
 
-#include <regex>
+#include <cctype>
 
 namespace {
 
@@ -229,7 +229,9 @@ TEST_F(FrameForm, ClockTicksEveryTenSecondsWithTheUsersFormat) {
   win::SYSTEMTIME after{};
   win::GetLocalTime(&after);
   std::string text = frame->Label2->Caption();
-  EXPECT_TRUE(std::regex_match(text, std::regex("[ 0-9][0-9]:[0-5][0-9]"))) << text;
+  auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
+  ASSERT_EQ(text.size(), 5u) << text;
+  EXPECT_TRUE((text[0] == ' ' || digit(0)) && digit(1) && text[2] == ':' && digit(3) && digit(4)) << text;
   EXPECT_TRUE(text == marvex::clock_text(before) || text == marvex::clock_text(after)) << text;
 }
 
