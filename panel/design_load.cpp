@@ -5,12 +5,7 @@
 #include "frame_links.h"
 #include "panel_state.h"
 
-// The slider class comes with the component pack; until it is built the
-// design changes only the pictures.
-#if __has_include(<forms/rxslider.h>)
 #include <forms/rxslider.h>
-#define MARVEX_HAVE_RXSLIDER 1
-#endif
 
 namespace marvex {
 
@@ -25,14 +20,12 @@ void LoadDesign() {
     std::array<forms::TImage*, 8> pieces = Form7->pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i]->Picture()->LoadFromFile(design->pieces[i]);
   }
-#ifdef MARVEX_HAVE_RXSLIDER
   auto colour = static_cast<forms::TColor>(design->slider_colour);
   for (forms::TRxSlider* slider : links.sliders)
     if (slider) slider->SetColor(colour);
   forms::TPanelBevel bevel = design->slider_lowered ? forms::TPanelBevel::bvLowered : forms::TPanelBevel::bvNone;
   for (forms::TRxSlider* slider : links.sliders)
     if (slider) slider->SetBevelStyle(bevel);
-#endif
 }
 
 }  // namespace marvex

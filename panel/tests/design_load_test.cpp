@@ -57,6 +57,14 @@ protected:
           file_rgb(d.pieces[static_cast<std::size_t>(i)], kSamples[i].file_x, kSamples[i].file_y);
     return out;
   }
+  // The sliders' colour and bevel, when all four agree.
+  std::pair<TColor, TPanelBevel> slider_look() {
+    for (TRxSlider* s : panel->Sliders) {
+      EXPECT_EQ(s->Color(), panel->Sliders[0]->Color());
+      EXPECT_EQ(s->BevelStyle(), panel->Sliders[0]->BevelStyle());
+    }
+    return {panel->Sliders[0]->Color(), panel->Sliders[0]->BevelStyle()};
+  }
   std::uint32_t panel_pixel() {
     hl::advance();
     return screen_rgb(panel->Left() + 300, panel->Top() + 5);
@@ -70,6 +78,11 @@ TEST_F(DesignLoad, EachDesignShowsItsOwnPieces) {
     marvex::panel_state().Design = static_cast<std::uint8_t>(index);
     marvex::LoadDesign();
     EXPECT_EQ(shown(), design_pixels(index)) << "design " << index;
+    const std::pair<TColor, TPanelBevel> looks[] = {{clGray, TPanelBevel::bvNone},
+                                                    {9599065, TPanelBevel::bvNone},
+                                                    {clSilver, TPanelBevel::bvLowered},
+                                                    {24, TPanelBevel::bvLowered}};
+    EXPECT_EQ(slider_look(), looks[index]) << "design " << index;
     marvex::DesignFiles d = *marvex::design_files(index);
     EXPECT_EQ(panel_pixel(), file_rgb(d.panel, 300 * 327 / panel->Width(), 5)) << d.name;
     seen.push_back(shown());
@@ -90,11 +103,13 @@ TEST_F(DesignLoad, AnIndexOutsideTheTableChangesNothing) {
   marvex::LoadDesign();
   std::array<std::uint32_t, 8> silver = shown();
   std::uint32_t panel_silver = panel_pixel();
+  ASSERT_EQ(slider_look(), std::make_pair(clSilver, TPanelBevel::bvLowered));
   for (int index : {4, 255}) {
     marvex::panel_state().Design = static_cast<std::uint8_t>(index);
     marvex::LoadDesign();
     EXPECT_EQ(shown(), silver) << index;
     EXPECT_EQ(panel_pixel(), panel_silver) << index;
+    EXPECT_EQ(slider_look(), std::make_pair(clSilver, TPanelBevel::bvLowered)) << index;
   }
   EXPECT_TRUE(boxes.empty());
 }
@@ -118,6 +133,7 @@ TEST_F(DesignLoad, AMissingFileStopsTheLoadingThereWithItsPath) {
   EXPECT_EQ(now[0], ocean[0]);
   EXPECT_EQ(now[1], ocean[1]);
   for (int i = 2; i < 8; ++i) EXPECT_EQ(now[static_cast<std::size_t>(i)], ati[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(slider_look(), std::make_pair(clGray, TPanelBevel::bvNone));  // still ATI's
 }
 
 TEST_F(DesignLoad, WithoutDesignFilesTheFormsOwnPiecesShow) {

@@ -15,6 +15,7 @@
 #include "platform/tests/test_support.h"
 
 #include <forms/forms.h>
+#include <forms/rxslider.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +62,12 @@ public:
     Background->SetParent(this);
     Background->SetBounds(0, 0, 327, 60);
     Background->SetStretch(true);
+    for (std::size_t i = 0; i < Sliders.size(); ++i) {
+      Sliders[i] = new TRxSlider(this);
+      Sliders[i]->SetParent(this);
+      Sliders[i]->SetBounds(8 + 32 * static_cast<int>(i), 21, 25, 30);
+      Sliders[i]->SetOrientation(TSliderOrientation::soVertical);
+    }
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(500);
@@ -68,8 +75,10 @@ public:
     links.panel = this;
     links.preview_timer = Timer1;
     links.background = Background;
+    links.sliders = Sliders;
   }
   TImage* Background;
+  std::array<TRxSlider*, 4> Sliders{};
   TTimer* Timer1;
 };
 
