@@ -22,6 +22,15 @@ struct PanelLinks {
   forms::TPopupMenu* menu = nullptr;       // RxPopupMenu1, also the frame's context menu
   forms::TImage* background = nullptr;     // Form1's Image5, the design's panel picture
   std::array<forms::TRxSlider*, 4> sliders{};  // RxSlider1..4: the design's slider look
+  // The items of RxPopupMenu1 that the window modes check, enable and rename.
+  forms::TMenuItem* HidePanel = nullptr;
+  forms::TMenuItem* TVOnTop1 = nullptr;
+  forms::TMenuItem* LockedPanel1 = nullptr;
+  forms::TMenuItem* FullVideo = nullptr;
+  forms::TMenuItem* SpecialMode1 = nullptr;
+  forms::TMenuItem* PreviewMode1 = nullptr;
+  forms::TMenuItem* Design1 = nullptr;
+  forms::TMenuItem* About1 = nullptr;
 };
 PanelLinks& panel_links();
 

@@ -1,12 +1,13 @@
 // Fixture of the frame and window-mode tests: a headless desktop, a fresh
 // application, a recording "MARVEX" window in place of the video client
 // (it keeps every WM_COMMAND in order), a stand-in panel form 327 x 60 with
-// its background picture and preview timer, message boxes recorded instead
+// its background picture, sliders, preview timer and context menu, message boxes recorded instead
 // of shown, and a current directory holding the design files.
 #pragma once
 
 #include "frame_form.h"
 #include "frame_links.h"
+#include "modes.h"
 #include "panel_state.h"
 
 #include "backend/backend.h"
@@ -16,6 +17,7 @@
 
 #include <forms/forms.h>
 #include <forms/rxslider.h>
+#include <forms/trayicon.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,8 +52,9 @@ inline win::LRESULT CALLBACK recording_proc(win::HWND h, win::UINT msg, win::WPA
   return win::DefWindowProc(h, msg, wp, lp);
 }
 
-// The panel as far as the frame needs it: a borderless form with the
-// background picture and the preview timer.
+// The panel as far as the frame and the window modes need it: a borderless
+// form with the background picture, the sliders, the preview timer and the
+// context menu, whose hit test runs the panel's handler.
 class StandInPanel : public TForm {
 public:
   explicit StandInPanel(TComponent* owner) : TForm(owner) {
@@ -71,13 +74,21 @@ public:
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(500);
+    RxPopupMenu1 = new TRxPopupMenu(this);
+    marvex::build_panel_menu(RxPopupMenu1);
+    SetPopupMenu(RxPopupMenu1);
     marvex::PanelLinks& links = marvex::panel_links();
     links.panel = this;
     links.preview_timer = Timer1;
     links.background = Background;
     links.sliders = Sliders;
   }
+  void WndProc(TMessage& m) override {
+    TForm::WndProc(m);
+    if (m.Msg == win::WM_NCHITTEST) marvex::panel_hit_test(m);
+  }
   TImage* Background;
+  TRxPopupMenu* RxPopupMenu1;
   std::array<TRxSlider*, 4> Sliders{};
   TTimer* Timer1;
 };
