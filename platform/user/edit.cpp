@@ -127,6 +127,21 @@ RECT format_rect(HWND hwnd, const EditData* d) {
   return r;
 }
 
+// For each byte of text[from, to): the width from `from` up to the end of
+// the character holding it; one measurement for the whole run.
+std::vector<int> char_ends(const TextDC& tdc, const std::string& t, std::size_t from, std::size_t to) {
+  std::vector<int> dx(to > from ? to - from : 0, 0);
+  if (dx.empty()) return dx;
+  SIZE size;
+  GetTextExtentExPoint(tdc.get(), t.data() + from, static_cast<int>(to - from), 0, nullptr, dx.data(), &size);
+  return dx;
+}
+
+// Width from `from` to the character boundary `to`, given char_ends(from).
+int width_to(const std::vector<int>& ends, std::size_t from, std::size_t to) {
+  return to <= from ? 0 : ends[to - from - 1];
+}
+
 void build_lines(HWND hwnd, EditData* d, const TextDC& tdc, int width) {
   d->lines.clear();
   const std::string& t = d->text;
@@ -138,17 +153,20 @@ void build_lines(HWND hwnd, EditData* d, const TextDC& tdc, int width) {
     if (vis_end > p && t[vis_end - 1] == '\r') --vis_end;
     std::size_t s = p;
     if (wraps(hwnd) && width > 0) {
-      // Wrap at the last blank that fits, or mid-word when none does.
-      while (s < vis_end && tdc.width(t, s, vis_end) > width) {
+      // Wrap after the last blank that fits, or mid-word when none does.
+      std::vector<int> ends = char_ends(tdc, t, p, vis_end);
+      while (s < vis_end && width_to(ends, p, vis_end) - width_to(ends, p, s) > width) {
+        int base = width_to(ends, p, s);
         std::size_t fit = s, last_blank = std::string::npos;
         for (std::size_t q = s; q < vis_end;) {
           std::size_t n = utf8::next(t, q);
-          if (tdc.width(t, s, n) > width) break;
+          if (width_to(ends, p, n) - base > width) break;
           if (t[q] == ' ') last_blank = q;
           fit = n;
           q = n;
         }
-        std::size_t cut = last_blank != std::string::npos && last_blank > s ? last_blank + 1 : std::max(fit, utf8::next(t, s));
+        std::size_t cut = last_blank != std::string::npos && last_blank > s ? last_blank + 1
+                                                                            : std::max(fit, utf8::next(t, s));
         d->lines.push_back(Line{s, cut});
         s = cut;
       }
@@ -222,11 +240,12 @@ std::size_t pos_at(HWND hwnd, EditData* d, POINT p) {
     x0 = fr.left - d->scroll_x + align_offset(hwnd, d, tdc, fr);
   }
   int x = p.x - x0;
+  std::vector<int> ends = char_ends(tdc, d->text, line.start, line.end);
   std::size_t best = line.start;
   int best_dist = std::abs(x);
   for (std::size_t q = line.start; q < line.end;) {
     q = utf8::next(d->text, q);
-    int dist = std::abs(tdc.width(d->text, line.start, q) - x);
+    int dist = std::abs(width_to(ends, line.start, q) - x);
     if (dist < best_dist) {
       best = q;
       best_dist = dist;
@@ -406,11 +425,12 @@ void move_lines(HWND hwnd, EditData* d, int delta, bool extend) {
   if (d->desired_x < 0) d->desired_x = tdc.width(d->text, cur.start, d->caret);
   int target = std::clamp(li + delta, 0, static_cast<int>(d->lines.size()) - 1);
   const Line& l = d->lines[static_cast<std::size_t>(target)];
+  std::vector<int> ends = char_ends(tdc, d->text, l.start, l.end);
   std::size_t best = l.start;
   int best_dist = d->desired_x;
   for (std::size_t q = l.start; q < l.end;) {
     q = utf8::next(d->text, q);
-    int dist = std::abs(tdc.width(d->text, l.start, q) - d->desired_x);
+    int dist = std::abs(width_to(ends, l.start, q) - d->desired_x);
     if (dist < best_dist) best = q, best_dist = dist;
   }
   int keep = d->desired_x;

@@ -33,7 +33,7 @@ struct Button {
   const char* label;
 };
 
-struct BoxSpec {
+struct BoxContents {
   std::string text;
   UINT type = 0;
   std::vector<Button> buttons;
@@ -66,13 +66,13 @@ LPCSTR icon_for(UINT type) {
 }
 
 // Places the contents in pixels and sizes and centres the box.
-void layout(HWND dlg, const BoxSpec& spec) {
+void layout(HWND dlg, const BoxContents& box) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, dialog_font(nullptr, 8));
   int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-  int max_text = std::max(200, screen_w * 5 / 8 - 2 * kMargin - (spec.icon ? kIconSize + kIconGap : 0));
+  int max_text = std::max(200, screen_w * 5 / 8 - 2 * kMargin - (box.icon ? kIconSize + kIconGap : 0));
   RECT tr{0, 0, max_text, 0};
-  DrawText(dc, spec.text.empty() ? " " : spec.text.c_str(), -1, &tr,
+  DrawText(dc, box.text.empty() ? " " : box.text.c_str(), -1, &tr,
            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT);
   char caption[256];
   GetWindowText(dlg, caption, sizeof caption);
@@ -82,10 +82,10 @@ void layout(HWND dlg, const BoxSpec& spec) {
   DeleteDC(dc);
 
   int text_w = tr.right - tr.left, text_h = tr.bottom - tr.top;
-  int text_x = kMargin + (spec.icon ? kIconSize + kIconGap : 0);
-  int content_h = std::max(text_h, spec.icon ? kIconSize : 0);
+  int text_x = kMargin + (box.icon ? kIconSize + kIconGap : 0);
+  int content_h = std::max(text_h, box.icon ? kIconSize : 0);
   int text_y = kMargin + (content_h - text_h) / 2;
-  int n = static_cast<int>(spec.buttons.size());
+  int n = static_cast<int>(box.buttons.size());
   int buttons_w = n * kButtonWidth + (n - 1) * kButtonGap;
   int client_w = std::max({text_x + text_w + kMargin, buttons_w + 2 * kMargin, static_cast<int>(cr.right) + 60});
   int button_y = kMargin + content_h + kTextToButtons;
@@ -95,7 +95,7 @@ void layout(HWND dlg, const BoxSpec& spec) {
     MoveWindow(icon, kMargin, kMargin + (content_h - kIconSize) / 2, kIconSize, kIconSize, FALSE);
   MoveWindow(GetDlgItem(dlg, kTextId), text_x, text_y, text_w, text_h, FALSE);
   int bx = (client_w - buttons_w) / 2;
-  for (const Button& b : spec.buttons) {
+  for (const Button& b : box.buttons) {
     MoveWindow(GetDlgItem(dlg, b.id), bx, button_y, kButtonWidth, kButtonHeight, FALSE);
     bx += kButtonWidth + kButtonGap;
   }
@@ -104,33 +104,33 @@ void layout(HWND dlg, const BoxSpec& spec) {
                      static_cast<DWORD>(GetWindowLong(dlg, GWL_EXSTYLE)));
   int w = outer.right - outer.left, h = outer.bottom - outer.top;
   RECT around{0, 0, screen_w, screen_h};
-  if (spec.owner && IsWindowVisible(spec.owner) && !IsIconic(spec.owner)) GetWindowRect(spec.owner, &around);
+  if (box.owner && IsWindowVisible(box.owner) && !IsIconic(box.owner)) GetWindowRect(box.owner, &around);
   int x = std::clamp<int>(around.left + (around.right - around.left - w) / 2, 0, std::max(0, screen_w - w));
   int y = std::clamp<int>(around.top + (around.bottom - around.top - h) / 2, 0, std::max(0, screen_h - h));
   SetWindowPos(dlg, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK box_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* spec = reinterpret_cast<const BoxSpec*>(GetWindowLongPtr(dlg, DWLP_USER));
+  auto* box = reinterpret_cast<const BoxContents*>(GetWindowLongPtr(dlg, DWLP_USER));
   switch (msg) {
     case WM_INITDIALOG: {
-      spec = reinterpret_cast<const BoxSpec*>(lp);
+      box = reinterpret_cast<const BoxContents*>(lp);
       SetWindowLongPtr(dlg, DWLP_USER, lp);
-      layout(dlg, *spec);
-      SendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(spec->buttons[static_cast<std::size_t>(spec->def)].id), 0);
-      SetFocus(GetDlgItem(dlg, spec->buttons[static_cast<std::size_t>(spec->def)].id));
+      layout(dlg, *box);
+      SendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(box->buttons[static_cast<std::size_t>(box->def)].id), 0);
+      SetFocus(GetDlgItem(dlg, box->buttons[static_cast<std::size_t>(box->def)].id));
       return FALSE;
     }
     case WM_COMMAND: {
-      if (spec == nullptr || HIWORD(wp) != BN_CLICKED) return FALSE;
+      if (box == nullptr || HIWORD(wp) != BN_CLICKED) return FALSE;
       int id = LOWORD(wp);
-      if (id == IDCANCEL && !spec->cancel_allowed) {
+      if (id == IDCANCEL && !box->cancel_allowed) {
         // Esc and the close box answer OK for a box that has only OK, and
         // do nothing where the user must choose.
-        if (spec->buttons.size() == 1) EndDialog(dlg, spec->buttons[0].id);
+        if (box->buttons.size() == 1) EndDialog(dlg, box->buttons[0].id);
         return TRUE;
       }
-      for (const Button& b : spec->buttons)
+      for (const Button& b : box->buttons)
         if (b.id == id) EndDialog(dlg, id);
       return TRUE;
     }
@@ -147,26 +147,26 @@ namespace win {
 using namespace platform;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  BoxSpec spec;
-  spec.text = (text && !IS_INTRESOURCE(text)) ? text : "";
-  spec.type = type;
-  spec.buttons = buttons_for(type);
-  spec.icon = icon_for(type);
-  spec.def = std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(spec.buttons.size()) - 1);
-  spec.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-  for (const Button& b : spec.buttons) spec.cancel_allowed |= b.id == IDCANCEL;
-  bool only_ok = spec.buttons.size() == 1;
+  BoxContents box;
+  box.text = (text && !IS_INTRESOURCE(text)) ? text : "";
+  box.type = type;
+  box.buttons = buttons_for(type);
+  box.icon = icon_for(type);
+  box.def = std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(box.buttons.size()) - 1);
+  box.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  for (const Button& b : box.buttons) box.cancel_allowed |= b.id == IDCANCEL;
+  bool only_ok = box.buttons.size() == 1;
 
   std::vector<DLGITEMTEMPLATE> items;
-  if (spec.icon) items.push_back(rc::ICON(spec.icon, kIconId, 0, 0));
-  items.push_back(rc::control("STATIC", spec.text.c_str(), kTextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 0, 10, 8));
-  for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
-    const Button& b = spec.buttons[i];
-    DWORD style = (static_cast<int>(i) == spec.def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
+  if (box.icon) items.push_back(rc::ICON(box.icon, kIconId, 0, 0));
+  items.push_back(rc::control("STATIC", box.text.c_str(), kTextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 0, 10, 8));
+  for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+    const Button& b = box.buttons[i];
+    DWORD style = (static_cast<int>(i) == box.def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
     items.push_back(rc::control("BUTTON", b.label, static_cast<WORD>(b.id), style, 0, 0, 50, 14));
   }
   DLGTEMPLATE t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | ((spec.cancel_allowed || only_ok) ? WS_SYSMENU : 0);
+  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | ((box.cancel_allowed || only_ok) ? WS_SYSMENU : 0);
   t.dwExtendedStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
   t.cx = 100;
   t.cy = 40;
@@ -174,7 +174,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   t.pointsize = 8;
   t.typeface = "MS Sans Serif";
   t.items = items;
-  INT_PTR r = DialogBoxIndirectParam(nullptr, &t, owner, box_proc, reinterpret_cast<LPARAM>(&spec));
+  INT_PTR r = DialogBoxIndirectParam(nullptr, &t, owner, box_proc, reinterpret_cast<LPARAM>(&box));
   return r < 0 ? 0 : static_cast<int>(r);
 }
 
