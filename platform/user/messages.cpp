@@ -263,6 +263,14 @@ public:
     Window* w = window_for_native(window);
     if (w == nullptr) return;
     if (gained) {
+      // A disabled window (the owner of a modal dialog) is never made
+      // active: its last active popup is, as a click on it would do.
+      if (w->style & WS_DISABLED) {
+        Window* p = w->top ? own_window(w->top->last_active_popup) : nullptr;
+        if (p && p != w && p->visible_flag() && !(p->style & WS_DISABLED) && S().active != p->handle)
+          activate_window(p, false, false);
+        return;
+      }
       if (S().active != w->handle) activate_window(w, false, false);
     } else if (S().active == w->handle) {
       deactivate_for(nullptr);
