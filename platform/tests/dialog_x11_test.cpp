@@ -2,7 +2,9 @@
 // dialog takes the keyboard (Enter presses its default button), and the
 // menu bar of a framed window opens by a click on its title and chooses by
 // a click on an item, with the pointer at the screen positions the
-// platform reports. Input comes from xdotool, as a person's would.
+// platform reports. Input comes from xdotool, as a person's would. And
+// commands that another process sends are performed while two modal
+// dialogs are open, one over the other.
 //
 // There is no window manager here: openbox, as installed, crashes as soon
 // as the platform maps an owned window, so owned dialogs cannot be tried
@@ -12,6 +14,7 @@
 // Before Xlib's macros (None, Bool) arrive with the Xvfb helper.
 #include "backend/backend.h"
 #include "gdi/png.h"
+#include "x11_support.h"
 
 #include "tests/support/xvfb.h"
 
@@ -30,7 +33,42 @@ using namespace win;
 
 namespace {
 
+constexpr UINT kCommand = 20100;
+constexpr int kCommands = 20;
+
+// The other process: sends kCommands synchronous commands to the window
+// "MODAL TARGET" and checks each answer.
+int sender_child(const std::string&) {
+  HWND target = nullptr;
+  for (int tries = 0; tries < 500 && target == nullptr; ++tries) {
+    target = FindWindow(nullptr, "MODAL TARGET");
+    if (target == nullptr) usleep(10000);
+  }
+  if (target == nullptr) return 2;
+  for (int i = 0; i < kCommands; ++i)
+    if (SendMessage(target, WM_COMMAND, kCommand, 100 * i) != 100 * i + 1) return 3;
+  return 0;
+}
+
+}  // namespace
+
+X11_TEST_CHILDREN({{"sender", sender_child}})
+
+namespace {
+
 telvana::test::Xvfb* g_x = nullptr;
+
+// The window system on the test's X display for one test; it lets go of
+// the display before the server ends.
+struct OnThisDisplay {
+  std::string error;
+  OnThisDisplay() {
+    auto b = platform::x11::make_x11_backend(error);
+    if (b) platform::use_backend(std::move(b));
+  }
+  ~OnThisDisplay() { platform::use_backend(nullptr); }
+  bool ok() const { return error.empty(); }
+};
 int g_command = 0;
 RECT g_dialog_rect{};
 std::string g_shot;
@@ -98,10 +136,8 @@ TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
   g_x = &x;
-  // The window system lets go of the display before the server goes.
-  struct LeaveDisplay {
-    ~LeaveDisplay() { platform::use_headless_display(64, 64); }
-  } leave;
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
   WNDCLASS wc;
   wc.lpfnWndProc = main_proc;
   wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
@@ -158,6 +194,73 @@ TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   EXPECT_TRUE(pump_until([] { return g_command != 0; }, std::chrono::milliseconds(9000)));
   EXPECT_EQ(g_command, 20002);
   DestroyWindow(main);
+  g_x = nullptr;
+}
+
+// Depth of open modal dialogs, and what the target saw at which depth.
+int g_depth = 0;
+int g_commands_at_depth_2 = 0;
+pid_t g_sender = 0;
+
+LRESULT CALLBACK target_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_COMMAND && LOWORD(wp) == kCommand) {
+    g_commands_at_depth_2 += g_depth == 2;
+    return lp + 1;
+  }
+  return DefWindowProc(h, m, wp, lp);
+}
+
+constexpr DLGITEMTEMPLATE kPlainItems[] = {rc::DEFPUSHBUTTON("OK", IDOK, 5, 5, 50, 14)};
+constexpr DLGTEMPLATE kPlain{DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION, 0, 10, 10, 80, 30, "Modal", 8,
+                             "MS Sans Serif", kPlainItems};
+
+std::optional<int> g_sender_status;
+
+INT_PTR CALLBACK nested_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      ++g_depth;
+      SetWindowLongPtr(dlg, DWLP_USER, lp);
+      SetTimer(dlg, 1, lp == 1 ? 50 : 20, nullptr);
+      SetTimer(dlg, 2, 10000, nullptr);  // never hang the test
+      if (lp == 2) g_sender = g_x->spawn({x11test::self_exe()}, x11test::child_env("sender", ""));
+      return TRUE;
+    case WM_TIMER:
+      if (wp == 2) {
+        EndDialog(dlg, -5);
+      } else if (GetWindowLongPtr(dlg, DWLP_USER) == 1) {
+        KillTimer(dlg, 1);
+        DialogBoxIndirectParam(nullptr, &kPlain, dlg, nested_proc, 2);
+        EndDialog(dlg, 1);
+      } else if ((g_sender_status = g_x->wait_child(g_sender, std::chrono::milliseconds(0)))) {
+        EndDialog(dlg, 2);
+      }
+      return TRUE;
+    case WM_DESTROY:
+      --g_depth;
+      return FALSE;
+  }
+  return FALSE;
+}
+
+TEST(DialogsOnX11, AnotherProcesssCommandsArePerformedInsideNestedModalDialogs) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  g_x = &x;
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  WNDCLASS wc;
+  wc.lpfnWndProc = target_proc;
+  wc.lpszClassName = "ModalTarget";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND target = CreateWindowEx(0, "ModalTarget", "MODAL TARGET", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kPlain, target, nested_proc, 1), 1);
+  ASSERT_TRUE(g_sender_status.has_value()) << "the other process did not finish";
+  EXPECT_TRUE(WIFEXITED(*g_sender_status) && WEXITSTATUS(*g_sender_status) == 0) << *g_sender_status;
+  EXPECT_EQ(g_commands_at_depth_2, kCommands);
+  DestroyWindow(target);
   g_x = nullptr;
 }
 
