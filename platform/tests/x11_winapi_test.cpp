@@ -102,6 +102,19 @@ bool wait_for(const std::function<bool()>& done, milliseconds timeout = millisec
   return true;
 }
 
+// The panel's way of being dragged: its whole surface answers HTCAPTION.
+LRESULT CALLBACK drag_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_NCHITTEST) return HTCAPTION;
+  return DefWindowProc(h, m, wp, lp);
+}
+
+void xdotool(telvana::test::Xvfb& x, std::vector<std::string> args) {
+  args.insert(args.begin(), "/usr/bin/xdotool");
+  pid_t p = x.spawn(args);
+  // Our own messages must flow while it runs: the move loop is ours.
+  wait_for([&] { return x.wait_child(p, milliseconds(1)).has_value(); }, milliseconds(5000));
+}
+
 }  // namespace
 
 X11_TEST_CHILDREN({{"video", video_child}})
@@ -169,20 +182,23 @@ TEST_F(WinApi, AHiddenProgramIsFoundDrivenRaisedAndClosedFromAnother) {
   EXPECT_TRUE(wait_for(has_above));
 
   // Brought forward as a second instance of a program would do it:
-  // shown, minimised by the user, restored.
+  // shown and made the foreground window; minimised (by its user), then
+  // restored.
   EXPECT_EQ(GetLastActivePopup(video), video);
   ShowWindow(video, SW_RESTORE);
   ASSERT_TRUE(wait_for([&] { return IsWindowVisible(video) != FALSE; }));
+  SetForegroundWindow(video);
+  Atom active = XInternAtom(observer, "_NET_ACTIVE_WINDOW", False);
+  auto is_active = [&] {
+    return platform::x11::read_card32_one(observer, DefaultRootWindow(observer), active, XA_WINDOW) ==
+           std::optional<std::uint32_t>(static_cast<std::uint32_t>(xw));
+  };
+  EXPECT_TRUE(wait_for(is_active)) << "the window manager did not activate it";
   ShowWindow(video, SW_MINIMIZE);
   ASSERT_TRUE(wait_for([&] { return IsIconic(video) != FALSE; })) << "not minimised";
   ShowWindow(video, SW_RESTORE);
   ASSERT_TRUE(wait_for([&] { return !IsIconic(video) && IsWindowVisible(video); })) << "not restored";
-  SetForegroundWindow(video);
-  Atom active = XInternAtom(observer, "_NET_ACTIVE_WINDOW", False);
-  EXPECT_TRUE(wait_for([&] {
-    return platform::x11::read_card32_one(observer, DefaultRootWindow(observer), active, XA_WINDOW) ==
-           std::optional<std::uint32_t>(static_cast<std::uint32_t>(xw));
-  })) << "the window manager did not activate it";
+  EXPECT_TRUE(wait_for(is_active)) << "restored but not in front";
   EXPECT_TRUE(has_above()) << "still topmost once shown";
 
   // Closing it ends the program; its handle goes with it.
@@ -229,4 +245,43 @@ TEST_F(WinApi, SystemParametersInfoSetsTheWallpaperAndRecordsIt) {
   SystemParametersInfo(SPI_GETDESKWALLPAPER, sizeof after, after, 0);
   EXPECT_STREQ(after, recorded);
   EXPECT_EQ(x11test::grab_screen(observer, 0, 0, 24, 12), screen);
+}
+
+TEST_F(WinApi, DraggingABorderlessWindowMovesItWithThePointer) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = drag_proc;
+  wc.lpszClassName = "DragMe";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "DragMe", "panel", WS_POPUP, 200, 300, 160, 60, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(w, SW_SHOWNORMAL);
+  UpdateWindow(w);
+  ASSERT_TRUE(wait_for([&] { return IsWindowVisible(w) != FALSE; }));
+  pump_messages();
+  std::this_thread::sleep_for(milliseconds(200));
+  pump_messages();
+  // Press on the window, move in steps, let go: it follows, 90 right and
+  // 40 up, and stays there. One xdotool does it all, while our messages
+  // (the move loop among them) flow.
+  xdotool(*s_x, {"mousemove", "250", "320", "mousedown", "1", "sleep", "0.1", "mousemove", "280", "307", "sleep",
+                 "0.05", "mousemove", "310", "294", "sleep", "0.05", "mousemove", "340", "280", "sleep", "0.1",
+                 "mouseup", "1"});
+  RECT r{};
+  EXPECT_TRUE(wait_for([&] {
+    GetWindowRect(w, &r);
+    return r.left == 290 && r.top == 260;
+  })) << r.left << "," << r.top;
+  // The X window is there too (a borderless window has no frame).
+  Window xw = 0;
+  for (Window c : platform::backend().list_windows()) {
+    platform::NativeWindowInfo info;
+    if (platform::backend().describe_window(c, info) && info.caption == "panel") xw = c;
+  }
+  ASSERT_NE(xw, 0u);
+  int x = 0, y = 0;
+  Window child;
+  EXPECT_TRUE(wait_for([&] {
+    XTranslateCoordinates(observer, xw, DefaultRootWindow(observer), 0, 0, &x, &y, &child);
+    return x == 290 && y == 260;
+  })) << x << "," << y;
+  DestroyWindow(w);
 }
