@@ -1,12 +1,23 @@
 // TClipboardViewer: reads the clipboard when its window is made and on
-// every change the system reports, and paints what it read.
+// every change the system reports, lays the content out with scroll bars
+// where it does not fit, and paints what it read.
 #include <forms/clipboardviewer.h>
 
 #include <forms/clipboard.h>
 
+#include <algorithm>
+
 namespace forms {
 
 using namespace win;
+
+namespace {
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatRate = 50;
+constexpr int kLine = 16;  // pixels a scroll arrow moves
+constexpr int kTextMargin = 2;
+}  // namespace
 
 TClipboardViewer::TClipboardViewer(TComponent* AOwner) : TCustomControl(AOwner) {
   m_class_name = "TClipboardViewer";
@@ -14,14 +25,19 @@ TClipboardViewer::TClipboardViewer(TComponent* AOwner) : TCustomControl(AOwner) 
   m_parent_color = false;
   m_width = 185;
   m_height = 105;
+  m_hbar.set_horizontal(true);
 }
 
 TClipboardViewer::~TClipboardViewer() {
-  if (HandleAllocated() && m_listening) RemoveClipboardFormatListener(m_handle);
+  if (HandleAllocated()) {
+    KillTimer(m_handle, kRepeatTimer);
+    if (m_listening) RemoveClipboardFormatListener(m_handle);
+  }
 }
 
 void TClipboardViewer::SetBorderStyle(TBorderStyle style) {
   m_border_style = style;
+  layout();
   Invalidate();
 }
 
@@ -51,39 +67,199 @@ void TClipboardViewer::read_clipboard() {
       m_content = TClipboardContent::ccNone;
     }
   }
+  m_x = m_y = 0;
+  layout();
+  Invalidate();
+}
+
+// -- Layout -----------------------------------------------------------------------
+RECT TClipboardViewer::view_rect() const {
+  TRect c = ClientRect();
+  int b = m_border_style == TBorderStyle::bsSingle ? 2 : 0;
+  int sb = ScrollBar::width();
+  return RECT{b, b, std::max(b, c.Width() - b - (m_vshown ? sb : 0)),
+              std::max(b, c.Height() - b - (m_hshown ? sb : 0))};
+}
+
+void TClipboardViewer::layout() {
+  m_vshown = m_hshown = false;
+  RECT full = view_rect();
+  int fw = full.right - full.left, fh = full.bottom - full.top, sb = ScrollBar::width();
+  if (m_content == TClipboardContent::ccBitmap) {
+    m_content_w = m_bitmap.Width();
+    m_content_h = m_bitmap.Height();
+  } else if (m_content == TClipboardContent::ccText) {
+    // Text wraps to the width, so only its height can need a bar.
+    auto measure = [&](int width) {
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, m_font.Handle());
+      RECT r{0, 0, std::max(1, width - 2 * kTextMargin), 0};
+      DrawText(dc, m_text_shown.c_str(), static_cast<int>(m_text_shown.size()), &r,
+               DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      return static_cast<int>(r.bottom) + 2;
+    };
+    m_content_w = 0;
+    m_content_h = measure(fw);
+    if (m_content_h > fh) m_content_h = measure(fw - sb);
+  } else {
+    m_content_w = m_content_h = 0;
+  }
+  m_vshown = m_content_h > fh;
+  m_hshown = m_content_w > fw - (m_vshown ? sb : 0);
+  if (m_hshown && !m_vshown) m_vshown = m_content_h > fh - sb;
+  RECT v = view_rect();
+  int vw = v.right - v.left, vh = v.bottom - v.top;
+  m_vbar.set_rect(m_vshown ? RECT{v.right, v.top, v.right + sb, v.bottom} : RECT{});
+  m_hbar.set_rect(m_hshown ? RECT{v.left, v.bottom, v.right, v.bottom + sb} : RECT{});
+  m_vbar.set_range(std::max(0, m_content_h - vh), std::max(1, vh));
+  m_hbar.set_range(std::max(0, m_content_w - vw), std::max(1, vw));
+  m_x = std::clamp(m_x, 0, m_hbar.max_pos());
+  m_y = std::clamp(m_y, 0, m_vbar.max_pos());
+  m_hbar.set_pos(m_x);
+  m_vbar.set_pos(m_y);
+}
+
+void TClipboardViewer::bounds_changed(bool moved, bool sized) {
+  TCustomControl::bounds_changed(moved, sized);
+  if (sized) {
+    layout();
+    Invalidate();
+  }
+}
+
+void TClipboardViewer::scroll_to(int x, int y) {
+  x = std::clamp(x, 0, m_hbar.max_pos());
+  y = std::clamp(y, 0, m_vbar.max_pos());
+  if (x == m_x && y == m_y) return;
+  m_x = x;
+  m_y = y;
+  m_hbar.set_pos(x);
+  m_vbar.set_pos(y);
+  Invalidate();
+}
+
+// -- Mouse ---------------------------------------------------------------------------
+void TClipboardViewer::step(ScrollBar* bar, ScrollBar::Part part) {
+  int page = bar->page(), d = 0;
+  switch (part) {
+    case ScrollBar::Part::LineUp: d = -kLine; break;
+    case ScrollBar::Part::LineDown: d = kLine; break;
+    case ScrollBar::Part::PageUp: d = -page; break;
+    case ScrollBar::Part::PageDown: d = page; break;
+    default: return;
+  }
+  if (bar == &m_hbar) scroll_to(m_x + d, m_y);
+  else scroll_to(m_x, m_y + d);
+}
+
+void TClipboardViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != TMouseButton::mbLeft) return;
+  if (CanFocus() && !Focused()) SetFocus();  // so the wheel comes here
+  POINT p{x, y};
+  m_pointer = p;
+  ScrollBar* bar = m_vshown && PtInRect(&m_vbar.rect(), p) ? &m_vbar
+                   : m_hshown && PtInRect(&m_hbar.rect(), p) ? &m_hbar : nullptr;
+  if (!bar) return;
+  ScrollBar::Part part = bar->hit(p);
+  if (part == ScrollBar::Part::None) return;
+  m_pressed_bar = bar;
+  m_part = part;
+  SetCapture(m_handle);
+  if (part == ScrollBar::Part::Thumb) {
+    m_thumb = true;
+    bar->begin_drag(p);
+    return;
+  }
+  step(bar, part);
+  m_repeating = false;
+  SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
+  Invalidate();
+}
+
+void TClipboardViewer::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  m_pointer = POINT{x, y};
+  if (!m_thumb || !m_pressed_bar) return;
+  int pos = m_pressed_bar->drag_pos(m_pointer);
+  if (m_pressed_bar == &m_hbar) scroll_to(pos, m_y);
+  else scroll_to(m_x, pos);
+}
+
+void TClipboardViewer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::mbLeft) stop_pressing();
+}
+
+void TClipboardViewer::stop_pressing() {
+  if (!m_pressed_bar) return;
+  if (m_thumb) m_pressed_bar->end_drag();
+  m_pressed_bar = nullptr;
+  m_part = ScrollBar::Part::None;
+  m_thumb = false;
+  KillTimer(m_handle, kRepeatTimer);
+  if (GetCapture() == m_handle) ReleaseCapture();
   Invalidate();
 }
 
 void TClipboardViewer::WndProc(TMessage& m) {
-  if (m.Msg == WM_CLIPBOARDUPDATE) {
-    read_clipboard();
-    if (OnChange) OnChange(this);
-    m.Result = 0;
-    return;
+  switch (m.Msg) {
+    case WM_CLIPBOARDUPDATE:
+      read_clipboard();
+      if (OnChange) OnChange(this);
+      m.Result = 0;
+      return;
+    case WM_MOUSEWHEEL:
+      scroll_to(m_x, m_y - GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA * 3 * kLine);
+      m.Result = 0;
+      return;
+    case WM_TIMER:
+      if (m.WParam == kRepeatTimer) {
+        if (!m_repeating) {
+          m_repeating = true;
+          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
+        }
+        if (m_pressed_bar && !m_thumb && m_pressed_bar->hit(m_pointer) == m_part) step(m_pressed_bar, m_part);
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
+      break;
   }
   TCustomControl::WndProc(m);
 }
 
+// -- Painting ---------------------------------------------------------------------------
 void TClipboardViewer::Paint() {
   TCanvas* c = Canvas();
   TRect all = ClientRect();
-  int b = m_border_style == TBorderStyle::bsSingle ? 2 : 0;
   c->Brush()->SetColor(m_color);
   c->FillRect(all);
-  TRect inner{all.Left + b, all.Top + b, all.Right - b, all.Bottom - b};
+  RECT v = view_rect();
   HDC dc = c->Handle();
   int saved = SaveDC(dc);
-  IntersectClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
+  IntersectClipRect(dc, v.left, v.top, v.right, v.bottom);
   if (m_content == TClipboardContent::ccBitmap) {
-    c->Draw(inner.Left, inner.Top, &m_bitmap);
+    c->Draw(v.left - m_x, v.top - m_y, &m_bitmap);
   } else if (m_content == TClipboardContent::ccText) {
-    TRect r{inner.Left + 2, inner.Top + 1, inner.Right - 2, inner.Bottom};
+    TRect r{v.left + kTextMargin, v.top + 1 - m_y, v.right - kTextMargin, v.top + 1 - m_y + m_content_h};
     c->Brush()->SetStyle(TBrushStyle::bsClear);
     c->DrawText(m_text_shown, r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     c->Brush()->SetStyle(TBrushStyle::bsSolid);
   }
   RestoreDC(dc, saved);
-  if (b > 0) {
+  ScrollBar::Part held = m_thumb ? ScrollBar::Part::None : m_part;
+  if (m_vshown) m_vbar.paint(dc, m_pressed_bar == &m_vbar ? held : ScrollBar::Part::None);
+  if (m_hshown) m_hbar.paint(dc, m_pressed_bar == &m_hbar ? held : ScrollBar::Part::None);
+  if (m_vshown && m_hshown) {
+    RECT corner{v.right, v.bottom, v.right + ScrollBar::width(), v.bottom + ScrollBar::width()};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
+  if (m_border_style == TBorderStyle::bsSingle) {
     RECT e = all.to_rect();
     DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
   }

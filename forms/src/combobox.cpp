@@ -192,7 +192,7 @@ void TCustomComboBox::draw_item_on(HDC dc, int index, const RECT& r, TOwnerDrawS
 // == 3. The field =================================================================================
 RECT TCustomComboBox::button_rect() const {
   TRect c = ClientRect();
-  int w = std::min(VScrollBar::width(), std::max(0, c.Width() - 2 * kBorder));
+  int w = std::min(ScrollBar::width(), std::max(0, c.Width() - 2 * kBorder));
   return RECT{c.Width() - kBorder - w, kBorder, c.Width() - kBorder, c.Height() - kBorder};
 }
 
@@ -296,7 +296,7 @@ void TCustomComboBox::place_list() {
   }
   m_list_top = std::clamp(m_list_top, 0, max_top);
   if (m_bar_shown) {
-    m_bar.set_rect(RECT{width - 1 - VScrollBar::width(), 1, width - 1, h + 1});
+    m_bar.set_rect(RECT{width - 1 - ScrollBar::width(), 1, width - 1, h + 1});
     m_bar.set_range(max_top, list_visible_from(m_list_top));
     m_bar.set_pos(m_list_top);
   } else {
@@ -392,7 +392,7 @@ void TCustomComboBox::paint_list(HDC dc) {
     if (i == m_hot) state += TOwnerDrawState{odSelected, odFocused};
     draw_item_on(dc, i, r, state);
   }
-  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : VScrollBar::Part::None);
+  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None);
   FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
 }
 
@@ -498,16 +498,16 @@ void TCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, i
   m_pointer = lp;
   if (over_list(lp)) {
     if (m_bar_shown && PtInRect(&m_bar.rect(), lp)) {
-      VScrollBar::Part part = m_bar.hit(lp);
-      if (part == VScrollBar::Part::Thumb) {
+      ScrollBar::Part part = m_bar.hit(lp);
+      if (part == ScrollBar::Part::Thumb) {
         m_press = Press::Thumb;
         m_bar.begin_drag(lp);
-      } else if (part != VScrollBar::Part::None) {
+      } else if (part != ScrollBar::Part::None) {
         m_press = Press::Bar;
         m_bar_part = part;
         int page = list_visible_from(m_list_top);
-        int step = part == VScrollBar::Part::LineUp ? -1 : part == VScrollBar::Part::LineDown ? 1
-                 : part == VScrollBar::Part::PageUp ? -page : page;
+        int step = part == ScrollBar::Part::LineUp ? -1 : part == ScrollBar::Part::LineDown ? 1
+                 : part == ScrollBar::Part::PageUp ? -page : page;
         list_scroll_to(m_list_top + step);
         m_repeating = false;
         SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
@@ -562,7 +562,7 @@ void TCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int
 
 void TCustomComboBox::stop_bar_press() {
   if (m_press == Press::Thumb) m_bar.end_drag();
-  m_bar_part = VScrollBar::Part::None;
+  m_bar_part = ScrollBar::Part::None;
   if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
   if (m_list) InvalidateRect(m_list, nullptr, FALSE);
 }
@@ -587,8 +587,8 @@ void TCustomComboBox::WndProc(TMessage& m) {
         }
         if (m_press == Press::Bar && m_bar.hit(m_pointer) == m_bar_part) {
           int page = list_visible_from(m_list_top);
-          int step = m_bar_part == VScrollBar::Part::LineUp ? -1 : m_bar_part == VScrollBar::Part::LineDown ? 1
-                   : m_bar_part == VScrollBar::Part::PageUp ? -page : page;
+          int step = m_bar_part == ScrollBar::Part::LineUp ? -1 : m_bar_part == ScrollBar::Part::LineDown ? 1
+                   : m_bar_part == ScrollBar::Part::PageUp ? -page : page;
           list_scroll_to(m_list_top + step);
         }
         m.Result = 0;

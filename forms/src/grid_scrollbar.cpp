@@ -64,88 +64,95 @@ int font_line_height(HFONT font) {
   return tm.tmHeight > 0 ? tm.tmHeight : 13;
 }
 
-int VScrollBar::width() {
+int ScrollBar::width() {
   int w = GetSystemMetrics(SM_CXVSCROLL);
   return w > 0 ? w : 16;
 }
 
-void VScrollBar::set_range(int max_pos, int page) {
+void ScrollBar::set_range(int max_pos, int page) {
   m_max = std::max(0, max_pos);
   m_page = std::max(1, page);
   set_pos(m_pos);
 }
 
-void VScrollBar::set_pos(int pos) { m_pos = std::clamp(pos, 0, m_max); }
+void ScrollBar::set_pos(int pos) { m_pos = std::clamp(pos, 0, m_max); }
 
-int VScrollBar::arrow_len() const {
-  int h = m_rect.bottom - m_rect.top;
-  return std::min(m_rect.right - m_rect.left, h / 2);
+int ScrollBar::arrow_len() const {
+  int across = m_horizontal ? m_rect.bottom - m_rect.top : m_rect.right - m_rect.left;
+  return std::min(across, (hi() - lo()) / 2);
 }
 
-int VScrollBar::thumb_len() const {
+RECT ScrollBar::strip(int a, int b) const {
+  return m_horizontal ? RECT{a, m_rect.top, b, m_rect.bottom} : RECT{m_rect.left, a, m_rect.right, b};
+}
+
+int ScrollBar::thumb_len() const {
   int track = track_bottom() - track_top();
   if (m_max <= 0 || track < kMinThumb) return 0;
   long long len = static_cast<long long>(track) * m_page / (m_max + m_page);
   return static_cast<int>(std::clamp<long long>(len, kMinThumb, track));
 }
 
-RECT VScrollBar::thumb_rect() const {
+RECT ScrollBar::thumb_rect() const {
   int len = thumb_len();
   if (len == 0) return RECT{};
   int travel = track_bottom() - track_top() - len;
   int top = track_top() + static_cast<int>(static_cast<long long>(travel) * m_pos / m_max);
-  return RECT{m_rect.left, top, m_rect.right, top + len};
+  return strip(top, top + len);
 }
 
-VScrollBar::Part VScrollBar::hit(POINT p) const {
+ScrollBar::Part ScrollBar::hit(POINT p) const {
   if (!PtInRect(&m_rect, p)) return Part::None;
-  if (p.y < track_top()) return Part::LineUp;
-  if (p.y >= track_bottom()) return Part::LineDown;
+  int a = along(p);
+  if (a < track_top()) return Part::LineUp;
+  if (a >= track_bottom()) return Part::LineDown;
   RECT t = thumb_rect();
   if (IsRectEmpty(&t)) return Part::None;
-  if (p.y < t.top) return Part::PageUp;
-  if (p.y >= t.bottom) return Part::PageDown;
+  if (a < (m_horizontal ? t.left : t.top)) return Part::PageUp;
+  if (a >= (m_horizontal ? t.right : t.bottom)) return Part::PageDown;
   return Part::Thumb;
 }
 
-void VScrollBar::begin_drag(POINT p) {
+void ScrollBar::begin_drag(POINT p) {
   m_dragging = true;
-  m_grab = p.y - thumb_rect().top;
+  RECT t = thumb_rect();
+  m_grab = along(p) - (m_horizontal ? t.left : t.top);
 }
 
-int VScrollBar::drag_pos(POINT p) const {
+int ScrollBar::drag_pos(POINT p) const {
   int len = thumb_len();
   int travel = track_bottom() - track_top() - len;
   if (travel <= 0 || m_max <= 0) return m_pos;
-  int top = std::clamp(p.y - m_grab - track_top(), 0, travel);
+  int top = std::clamp(along(p) - m_grab - track_top(), 0, travel);
   // Round to the nearest position so the thumb lands where it is dropped.
   return static_cast<int>((static_cast<long long>(top) * m_max + travel / 2) / travel);
 }
 
-void VScrollBar::paint(HDC dc, Part pressed) const {
+void ScrollBar::paint(HDC dc, Part pressed) const {
   if (IsRectEmpty(&m_rect)) return;
   bool on = enabled();
   int a = arrow_len();
-  RECT up{m_rect.left, m_rect.top, m_rect.right, m_rect.top + a};
-  RECT down{m_rect.left, m_rect.bottom - a, m_rect.right, m_rect.bottom};
+  RECT up = strip(lo(), lo() + a), down = strip(hi() - a, hi());
   draw_button_face(dc, up, on && pressed == Part::LineUp);
   draw_button_face(dc, down, on && pressed == Part::LineDown);
   RECT ua = up, da = down;
   if (on && pressed == Part::LineUp) OffsetRect(&ua, 1, 1);
   if (on && pressed == Part::LineDown) OffsetRect(&da, 1, 1);
-  draw_arrow(dc, ua, ArrowDir::Up, on);
-  draw_arrow(dc, da, ArrowDir::Down, on);
+  draw_arrow(dc, ua, m_horizontal ? ArrowDir::Left : ArrowDir::Up, on);
+  draw_arrow(dc, da, m_horizontal ? ArrowDir::Right : ArrowDir::Down, on);
 
-  // The track: the classic dither of highlight and face.
+  // The track: the classic dither of highlight and face; a held page part dark.
   COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
-  RECT t = thumb_rect();
   COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
-  for (int y = track_top(); y < track_bottom(); ++y) {
-    bool held = on && ((pressed == Part::PageUp && y < t.top) ||
-                       (pressed == Part::PageDown && y >= t.bottom));
-    for (int x = m_rect.left; x < m_rect.right; ++x)
+  RECT t = thumb_rect();
+  int t0 = m_horizontal ? t.left : t.top, t1 = m_horizontal ? t.right : t.bottom;
+  RECT track = strip(track_top(), track_bottom());
+  for (int y = track.top; y < track.bottom; ++y)
+    for (int x = track.left; x < track.right; ++x) {
+      int at = m_horizontal ? x : y;
+      bool held = on && ((pressed == Part::PageUp && at < t0) || (pressed == Part::PageDown && at >= t1));
       SetPixel(dc, x, y, held ? dark : (((x + y) & 1) ? face : light));
-  }
+    }
   if (on && !IsRectEmpty(&t)) draw_button_face(dc, t, false);
 }
 

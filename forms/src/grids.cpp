@@ -211,7 +211,7 @@ void TStringGrid::layout() {
   bool may_bar = m_scroll_bars == TScrollStyle::ssVertical || m_scroll_bars == TScrollStyle::ssBoth;
   m_bar_shown = may_bar && m_model.max_top_row() > m_model.fixed_rows();
   if (m_bar_shown) {
-    int bw = std::min(VScrollBar::width(), w);
+    int bw = std::min(ScrollBar::width(), w);
     m_model.set_view(w - bw, ht);
     m_bar.set_rect(RECT{b + w - bw, b, b + w, b + ht});
   } else {
@@ -262,7 +262,7 @@ void TStringGrid::Paint() {
   RestoreDC(dc, saved);
 
   if (m_bar_shown) {
-    VScrollBar::Part held = m_press == Press::Bar ? m_bar_part : VScrollBar::Part::None;
+    ScrollBar::Part held = m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None;
     m_bar.paint(dc, held);
   }
   if (b > 0) {
@@ -536,11 +536,11 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   POINT p{x, y};
   m_last_mouse = p;
   if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    VScrollBar::Part part = m_bar.hit(p);
-    if (part == VScrollBar::Part::None) return;
+    ScrollBar::Part part = m_bar.hit(p);
+    if (part == ScrollBar::Part::None) return;
     end_edit(true);
     SetCapture(m_handle);
-    if (part == VScrollBar::Part::Thumb) {
+    if (part == ScrollBar::Part::Thumb) {
       m_press = Press::Thumb;
       m_bar.begin_drag(p);
       return;
@@ -600,7 +600,7 @@ void TStringGrid::stop_pressing() {
   bool was = m_press != Press::None;
   if (m_press == Press::Thumb) m_bar.end_drag();
   m_press = Press::None;
-  m_bar_part = VScrollBar::Part::None;
+  m_bar_part = ScrollBar::Part::None;
   if (HandleAllocated()) {
     KillTimer(m_handle, kRepeatTimer);
     if (was && GetCapture() == m_handle) ReleaseCapture();
@@ -616,13 +616,13 @@ void TStringGrid::DblClick() {
   if (!m_editing) begin_edit(true);
 }
 
-void TStringGrid::scroll_by_bar(VScrollBar::Part part) {
+void TStringGrid::scroll_by_bar(ScrollBar::Part part) {
   int top = m_model.top_row(), page = m_model.visible_rows();
   switch (part) {
-    case VScrollBar::Part::LineUp: top -= 1; break;
-    case VScrollBar::Part::LineDown: top += 1; break;
-    case VScrollBar::Part::PageUp: top -= page; break;
-    case VScrollBar::Part::PageDown: top += page; break;
+    case ScrollBar::Part::LineUp: top -= 1; break;
+    case ScrollBar::Part::LineDown: top += 1; break;
+    case ScrollBar::Part::PageUp: top -= page; break;
+    case ScrollBar::Part::PageDown: top += page; break;
     default: return;
   }
   if (m_model.set_top_row(top)) {

@@ -72,7 +72,7 @@ void TListBox::layout() {
   int max_top = std::max(0, m_items.Count() - VisibleCount());
   m_bar_shown = max_top > 0;
   if (m_bar_shown) {
-    int w = std::min(VScrollBar::width(), std::max(0, c.Width() - 2 * b));
+    int w = std::min(ScrollBar::width(), std::max(0, c.Width() - 2 * b));
     m_bar.set_rect(RECT{c.Width() - b - w, b, c.Width() - b, c.Height() - b});
   } else {
     m_bar.set_rect(RECT{});
@@ -192,10 +192,10 @@ void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   POINT p{x, y};
   m_pointer = p;
   if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    VScrollBar::Part part = m_bar.hit(p);
-    if (part == VScrollBar::Part::None) return;
+    ScrollBar::Part part = m_bar.hit(p);
+    if (part == ScrollBar::Part::None) return;
     SetCapture(m_handle);
-    if (part == VScrollBar::Part::Thumb) {
+    if (part == ScrollBar::Part::Thumb) {
       m_press = Press::Thumb;
       m_bar.begin_drag(p);
       return;
@@ -239,19 +239,19 @@ void TListBox::stop_pressing() {
   bool was = m_press != Press::None;
   if (m_press == Press::Thumb) m_bar.end_drag();
   m_press = Press::None;
-  m_bar_part = VScrollBar::Part::None;
+  m_bar_part = ScrollBar::Part::None;
   KillTimer(m_handle, kRepeatTimer);
   if (was && GetCapture() == m_handle) ReleaseCapture();
   if (was) Invalidate();
 }
 
-void TListBox::scroll_by_bar(VScrollBar::Part part) {
+void TListBox::scroll_by_bar(ScrollBar::Part part) {
   int page = VisibleCount();
   switch (part) {
-    case VScrollBar::Part::LineUp: SetTopIndex(m_top - 1); break;
-    case VScrollBar::Part::LineDown: SetTopIndex(m_top + 1); break;
-    case VScrollBar::Part::PageUp: SetTopIndex(m_top - page); break;
-    case VScrollBar::Part::PageDown: SetTopIndex(m_top + page); break;
+    case ScrollBar::Part::LineUp: SetTopIndex(m_top - 1); break;
+    case ScrollBar::Part::LineDown: SetTopIndex(m_top + 1); break;
+    case ScrollBar::Part::PageUp: SetTopIndex(m_top - page); break;
+    case ScrollBar::Part::PageDown: SetTopIndex(m_top + page); break;
     default: break;
   }
 }
@@ -313,7 +313,7 @@ void TListBox::Paint() {
     DrawFocusRect(dc, &r);
   }
   RestoreDC(dc, saved);
-  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : VScrollBar::Part::None);
+  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None);
   if (b > 0) DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
 }
 

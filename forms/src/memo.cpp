@@ -158,7 +158,7 @@ int TMemo::width_of(std::string_view s) const {
 RECT TMemo::text_rect() const {
   TRect c = ClientRect();
   int b = border();
-  int right = c.Width() - b - (m_bar_shown ? VScrollBar::width() : 0);
+  int right = c.Width() - b - (m_bar_shown ? ScrollBar::width() : 0);
   return RECT{b + kMargin, b + 1, std::max(b + kMargin, right - 1), std::max(b + 1, c.Height() - b - 1)};
 }
 
@@ -175,7 +175,7 @@ void TMemo::layout() {
   int b = border();
   m_bar_shown = m_scroll_bars == TScrollStyle::ssVertical || m_scroll_bars == TScrollStyle::ssBoth;
   if (m_bar_shown) {
-    int w = std::min(VScrollBar::width(), std::max(0, c.Width() - 2 * b));
+    int w = std::min(ScrollBar::width(), std::max(0, c.Width() - 2 * b));
     m_bar.set_rect(RECT{c.Width() - b - w, b, c.Width() - b, c.Height() - b});
   }
   rewrap();
@@ -391,10 +391,10 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   POINT p{x, y};
   m_pointer = p;
   if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    VScrollBar::Part part = m_bar.hit(p);
-    if (part == VScrollBar::Part::None) return;
+    ScrollBar::Part part = m_bar.hit(p);
+    if (part == ScrollBar::Part::None) return;
     SetCapture(m_handle);
-    if (part == VScrollBar::Part::Thumb) {
+    if (part == ScrollBar::Part::Thumb) {
       m_press = Press::Thumb;
       m_bar.begin_drag(p);
       return;
@@ -436,18 +436,18 @@ void TMemo::stop_pressing() {
   bool was = m_press != Press::None;
   if (m_press == Press::Thumb) m_bar.end_drag();
   m_press = Press::None;
-  m_bar_part = VScrollBar::Part::None;
+  m_bar_part = ScrollBar::Part::None;
   KillTimer(m_handle, kRepeatTimer);
   if (was && GetCapture() == m_handle) ReleaseCapture();
   if (was) Invalidate();
 }
 
-void TMemo::scroll_by_bar(VScrollBar::Part part) {
+void TMemo::scroll_by_bar(ScrollBar::Part part) {
   switch (part) {
-    case VScrollBar::Part::LineUp: SetTopRow(m_top - 1); break;
-    case VScrollBar::Part::LineDown: SetTopRow(m_top + 1); break;
-    case VScrollBar::Part::PageUp: SetTopRow(m_top - VisibleRows()); break;
-    case VScrollBar::Part::PageDown: SetTopRow(m_top + VisibleRows()); break;
+    case ScrollBar::Part::LineUp: SetTopRow(m_top - 1); break;
+    case ScrollBar::Part::LineDown: SetTopRow(m_top + 1); break;
+    case ScrollBar::Part::PageUp: SetTopRow(m_top - VisibleRows()); break;
+    case ScrollBar::Part::PageDown: SetTopRow(m_top + VisibleRows()); break;
     default: break;
   }
 }
@@ -517,7 +517,7 @@ void TMemo::Paint() {
     }
   }
   RestoreDC(dc, saved);
-  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : VScrollBar::Part::None);
+  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None);
   if (border() > 0) DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
 }
 

@@ -128,11 +128,11 @@ private:
   int m_list_height = 0;  // inner height of the list
   int m_list_top = 0;
   int m_hot = -1;
-  VScrollBar m_bar;
+  ScrollBar m_bar;
   bool m_bar_shown = false;
   enum class Press { None, Field, List, Bar, Thumb };
   Press m_press = Press::None;
-  VScrollBar::Part m_bar_part = VScrollBar::Part::None;
+  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
   bool m_entered_list = false;  // the pressed pointer has been over the list
   win::POINT m_pointer{};       // list coordinates
   bool m_repeating = false;

@@ -1,7 +1,8 @@
-// A vertical scroll bar that a control draws inside its own client area:
-// two arrow buttons, the track and a thumb sized to the visible share. The
-// string grid, the list boxes, the memo and the combo box's drop-down list
-// use it.
+// A scroll bar that a control draws inside its own client area, vertical
+// or horizontal: two arrow buttons, the track and a thumb sized to the
+// visible share. The string grid, the list boxes, the memo, the combo box's
+// drop-down list and the clipboard viewer use it. "Up" parts are towards
+// position 0: the top, or the left of a horizontal bar.
 //
 // It only does arithmetic and painting; the control owns the position's
 // meaning (first row shown), the mouse capture and the repeat timer.
@@ -22,12 +23,14 @@ void draw_button_face(win::HDC dc, const win::RECT& r, bool pressed);
 // The height of a line of text in `font` (ascent plus descent).
 int font_line_height(win::HFONT font);
 
-class VScrollBar {
+class ScrollBar {
 public:
   enum class Part { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
   // The bar's place in the control's client area.
   void set_rect(const win::RECT& r) { m_rect = r; }
+  bool horizontal() const { return m_horizontal; }
+  void set_horizontal(bool on) { m_horizontal = on; }
   const win::RECT& rect() const { return m_rect; }
   // Positions run 0..max_pos; `page` positions are visible at once.
   void set_range(int max_pos, int page);
@@ -48,16 +51,22 @@ public:
   // `pressed` is the part held down (drawn pushed in), None for none.
   void paint(win::HDC dc, Part pressed = Part::None) const;
 
-  static int width();  // the system's scroll bar width
+  static int width();  // the system's scroll bar width (its height, lying)
 
 private:
+  int lo() const { return m_horizontal ? m_rect.left : m_rect.top; }
+  int hi() const { return m_horizontal ? m_rect.right : m_rect.bottom; }
+  int along(win::POINT p) const { return m_horizontal ? p.x : p.y; }
   int arrow_len() const;
   win::RECT thumb_rect() const;
-  int track_top() const { return m_rect.top + arrow_len(); }
-  int track_bottom() const { return m_rect.bottom - arrow_len(); }
+  int track_top() const { return lo() + arrow_len(); }
+  int track_bottom() const { return hi() - arrow_len(); }
   int thumb_len() const;
+  // A strip of the bar from `a` to `b` along it, full width across.
+  win::RECT strip(int a, int b) const;
 
   win::RECT m_rect{};
+  bool m_horizontal = false;
   int m_max = 0;
   int m_page = 1;
   int m_pos = 0;

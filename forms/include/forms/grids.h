@@ -134,7 +134,7 @@ private:
   void end_edit(bool keep);
   void edit_changed();
   void place_caret(int view_x);
-  void scroll_by_bar(VScrollBar::Part part);
+  void scroll_by_bar(ScrollBar::Part part);
   void stop_pressing();
   void copy_selection(bool cut);
   void paste();
@@ -148,7 +148,7 @@ private:
   TScrollStyle m_scroll_bars = TScrollStyle::ssBoth;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
   int m_line_width = 1;
-  VScrollBar m_bar;
+  ScrollBar m_bar;
   bool m_bar_shown = false;
 
   // In-place editor.
@@ -160,7 +160,7 @@ private:
   // Mouse.
   enum class Press { None, Cells, Bar, Thumb };
   Press m_press = Press::None;
-  VScrollBar::Part m_bar_part = VScrollBar::Part::None;
+  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
   win::POINT m_last_mouse{};
   bool m_repeating = false;
 };

@@ -57,7 +57,7 @@ private:
   void layout();
   void user_select(int index, bool always_click);
   void scroll_into_view(int index);
-  void scroll_by_bar(VScrollBar::Part part);
+  void scroll_by_bar(ScrollBar::Part part);
   void stop_pressing();
   int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
   int view_height() const;
@@ -67,11 +67,11 @@ private:
   int m_top = 0;
   int m_item_height = 0;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
-  VScrollBar m_bar;
+  ScrollBar m_bar;
   bool m_bar_shown = false;
   enum class Press { None, Items, Bar, Thumb };
   Press m_press = Press::None;
-  VScrollBar::Part m_bar_part = VScrollBar::Part::None;
+  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
   win::POINT m_pointer{};
   bool m_repeating = false;
 };

@@ -83,7 +83,7 @@ private:
   std::size_t offset_in_row(int row, int x) const;
   win::POINT caret_point() const;  // client coordinates of the caret's top
   void caret_moved(bool keep_column);
-  void scroll_by_bar(VScrollBar::Part part);
+  void scroll_by_bar(ScrollBar::Part part);
   void stop_pressing();
   int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
   win::RECT text_rect() const;
@@ -101,11 +101,11 @@ private:
   int m_top = 0;
   int m_line_height = 13;
   int m_column_x = -1;  // the caret's remembered x for up and down moves
-  VScrollBar m_bar;
+  ScrollBar m_bar;
   bool m_bar_shown = false;
   enum class Press { None, Text, Bar, Thumb };
   Press m_press = Press::None;
-  VScrollBar::Part m_bar_part = VScrollBar::Part::None;
+  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
   win::POINT m_pointer{};
   bool m_repeating = false;
   win::HDC m_measure = nullptr;  // a memory DC with the font, for measuring
