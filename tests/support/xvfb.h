@@ -22,7 +22,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,23 +267,31 @@ class Xvfb {
     for (auto& s : args) av.push_back(s.data());
     av.push_back(nullptr);
 
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (fd_for_3 >= 0) posix_spawn_file_actions_adddup2(&fa, fd_for_3, 3);
     // Helper programs chatter on stderr (trayer, openbox); tests read what
     // they need from the display, so only our own children keep stderr.
     bool quiet = av[0] && (std::strstr(av[0], "trayer") || std::strstr(av[0], "openbox") ||
                            std::strstr(av[0], "Xvfb"));
-    if (quiet && devnull >= 0) {
-      posix_spawn_file_actions_adddup2(&fa, devnull, 1);
-      posix_spawn_file_actions_adddup2(&fa, devnull, 2);
+    int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+      // A test that crashes or is killed takes its server and helpers
+      // along instead of leaving them running.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      if (fd_for_3 >= 0) {
+        if (fd_for_3 != 3) dup2(fd_for_3, 3);
+        fcntl(3, F_SETFD, 0);
+      }
+      if (quiet && devnull >= 0) {
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      execve(av[0], av.data(), envp.data());
+      _exit(127);
     }
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, av[0], &fa, nullptr, av.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
     if (devnull >= 0) close(devnull);
-    return rc == 0 ? pid : -1;
+    return pid;
   }
 
   void forget(pid_t pid) {
