@@ -2,7 +2,8 @@
 // dialog takes the keyboard (Enter presses its default button), and the
 // menu bar of a framed window opens by a click on its title and chooses by
 // a click on an item, with the pointer at the screen positions the
-// platform reports. Input comes from xdotool, as a person's would. And
+// platform reports, and a press outside the program closes a popup menu.
+// Input comes from xdotool, as a person's would. And
 // commands that another process sends are performed while two modal
 // dialogs are open, one over the other.
 //
@@ -185,7 +186,7 @@ TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
     xdotool({"mousemove", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
              "click", "1"});
   });
-  SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
+  UINT_PTR first_safety = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     EndMenu();
   });
@@ -193,6 +194,22 @@ TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
            "click", "1"});
   EXPECT_TRUE(pump_until([] { return g_command != 0; }, std::chrono::milliseconds(9000)));
   EXPECT_EQ(g_command, 20002);
+  KillTimer(nullptr, first_safety);
+
+  // A press outside the program's windows closes a popup menu.
+  static bool s_timed_out;
+  s_timed_out = false;
+  SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    xdotool({"mousemove", "780", "580", "click", "1"});
+  });
+  UINT_PTR safety = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR, DWORD) {
+    s_timed_out = true;
+    EndMenu();
+  });
+  EXPECT_EQ(TrackPopupMenu(window, TPM_RETURNCMD, 150, 150, 0, main, nullptr), 0);
+  EXPECT_FALSE(s_timed_out) << "the press outside did not reach the menu";
+  KillTimer(nullptr, safety);
   DestroyWindow(main);
   g_x = nullptr;
 }

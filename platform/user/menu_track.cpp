@@ -72,6 +72,11 @@ public:
     Tracker* outer = g_tracker;
     g_tracker = this;
     bool notify = !(m_flags & TPM_NONOTIFY);
+    // Every pointer event comes to the menu while it is open, also a press
+    // outside the program's windows, which closes it.
+    HWND root = GetAncestor(m_owner, GA_ROOT);
+    NativeId grabbed = GetCapture() == nullptr ? native_window(root) : 0;
+    if (grabbed) backend().grab_pointer(grabbed, true);
     {
       InputFilterScope scope(this);
       while (!m_done) {
@@ -88,6 +93,7 @@ public:
       }
     }
     close_from(0);
+    if (grabbed && IsWindow(root)) backend().grab_pointer(grabbed, false);
     g_tracker = outer;
     if (m_bar_mode) DrawMenuBar(m_owner);
     if (notify && IsWindow(m_owner)) {
