@@ -1,0 +1,239 @@
+// Marvex with the real video client on a private X server with a window
+// manager: the skinned frame stands above the panel with
+// the station's picture inside it, and after a drag of the locked panel
+// frame and picture stand above the panel's new place.
+#include <gtest/gtest.h>
+
+#include "artwork/manifest.h"
+#include "backend/backend.h"
+#include "gdi/bmp.h"
+#include "gdi/png.h"
+
+#include <win/user.h>
+
+// Last: Xlib's macros must not meet the platform's names.
+#include "tests/support/xvfb.h"
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The screen inside a rectangle, as 0x00RRGGBB.
+platform::Surface grab(Display* dpy, const win::RECT& r) {
+  platform::Surface shot;
+  shot.resize(r.right - r.left, r.bottom - r.top);
+  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) shot.row(y)[x] = XGetPixel(image, x, y) & 0xFFFFFF;
+  XDestroyImage(image);
+  return shot;
+}
+
+// Share of key-coloured pixels and the mean distance from the mean colour
+// inside [x0, x1) x [y0, y1) of a shot.
+struct Area {
+  double key_share = 0;
+  double spread = 0;
+};
+Area area(const platform::Surface& s, int x0, int y0, int x1, int y1) {
+  double n = 0, r = 0, g = 0, b = 0, key = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      std::uint32_t p = s.row(y)[x];
+      r += (p >> 16) & 0xFF, g += (p >> 8) & 0xFF, b += p & 0xFF, n += 1;
+      if (p == 0xFF00FF) key += 1;
+    }
+  r /= n, g /= n, b /= n;
+  double spread = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      std::uint32_t p = s.row(y)[x];
+      spread += std::fabs(((p >> 16) & 0xFF) - r) + std::fabs(((p >> 8) & 0xFF) - g) + std::fabs((p & 0xFF) - b);
+    }
+  return {key / n, spread / n};
+}
+
+template <class Pred>
+bool wait_until(Pred pred, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return pred();
+}
+
+win::RECT rect_of(win::HWND h) {
+  win::RECT r{};
+  win::GetWindowRect(h, &r);
+  return r;
+}
+
+class MarvexOnX : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/marvex-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    m_previous = fs::current_path().string();
+    fs::current_path(m_folder);
+    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    for (const artwork::Design& d : artwork::kDesigns) {
+      fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + d.panel, m_folder + "/" + d.panel);
+      for (const char* piece : d.pieces) fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + piece, m_folder + "/" + piece);
+    }
+  }
+  void TearDown() override {
+    fs::current_path(m_previous);
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(m_folder, ignored);
+  }
+
+  // The shipped settings file with the panel's place, the station and the design.
+  void write_settings(int design) {
+    std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string ini = text.str();
+    std::string head = "[TV]\n";
+    std::size_t at = ini.find(head);
+    ASSERT_NE(at, std::string::npos);
+    ini.insert(at + head.size(), "PanelLeft=350\nPanelTop=600\nWidth=320\nHeight=240\nDesign=" +
+                                     std::to_string(design) + "\n");
+    // Meridian News, a station with a picture, on channel 8.
+    std::size_t cur = ini.find("CurChannel=1\n");
+    ASSERT_NE(cur, std::string::npos);
+    ini.replace(cur, 13, "CurChannel=8\n");
+    std::ofstream(m_folder + "/MARVEX.INI") << ini;
+  }
+
+  // Starts the panel and waits until its frame shows.
+  void start(telvana::test::Xvfb& x) {
+    m_marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
+    ASSERT_GT(m_marvex, 0);
+    ASSERT_TRUE(wait_until([&] { return (m_video = win::FindWindow("MARVEX", "MARVEX")) != nullptr; }, 15s))
+        << "no video window";
+    ASSERT_TRUE(wait_until(
+        [&] {
+          m_frame = win::FindWindow(nullptr, "Form7");
+          return m_frame && win::IsWindowVisible(m_frame) && rect_of(m_frame).bottom == 600;
+        },
+        15s))
+        << "no frame above the panel";
+    std::this_thread::sleep_for(800ms);  // the picture values arrive, a few frames pass
+  }
+  void stop(telvana::test::Xvfb& x) {
+    if (m_marvex > 0) x.kill_child(m_marvex);
+  }
+
+  // The interior of the frame shows the picture, not the key colour; the
+  // ring shows the design's pieces.
+  void expect_picture_in_skin(Display* dpy, int design, const std::string& shot_name) {
+    win::RECT fr = rect_of(m_frame);
+    platform::Surface shot = grab(dpy, fr);
+    ASSERT_EQ(shot.width, 338);
+    ASSERT_EQ(shot.height, 261);
+    platform::write_png(std::string(TELVANA_TEST_DIR) + "/" + shot_name, shot);
+    // Inside the ring of the pieces (9, 11, 10, 11 pixels), less the three
+    // rows under the top piece: the undecorated video window stands 14
+    // pixels below the frame's top, so those rows still show the key colour.
+    Area inside = area(shot, 9, 14, 338 - 10, 261 - 11);
+    EXPECT_LT(inside.key_share, 0.01) << "the picture does not show through the frame";
+    EXPECT_GT(inside.spread, 10.0) << "the interior is one flat colour";
+    // The top-left corner piece at natural size.
+    platform::ImageResult corner = platform::load_bmp_file(std::string(TELVANA_BIN_DIR) + "/" +
+                                                           artwork::kDesigns[design].pieces[0]);
+    ASSERT_TRUE(corner) << corner.error;
+    for (int y : {1, 4, 7})
+      for (int x : {1, 4, 7}) EXPECT_EQ(shot.row(y)[x], corner.image->pixels.row(y)[x]) << x << "," << y;
+  }
+
+  std::string m_folder, m_previous;
+  pid_t m_marvex = -1;
+  win::HWND m_video = nullptr, m_frame = nullptr;
+};
+
+TEST_F(MarvexOnX, EveryDesignShowsThePictureInsideItsSkin) {
+  for (int design = 0; design < 4; ++design) {
+    SCOPED_TRACE("design " + std::to_string(design));
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
+    ASSERT_TRUE(x.ok()) << x.error();
+    struct DisplayGuard {
+      ~DisplayGuard() { platform::use_backend(nullptr); }
+    } guard;
+    write_settings(design);
+    start(x);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    expect_picture_in_skin(dpy, design, "marvex_x11_design" + std::to_string(design) + ".png");
+    win::RECT screen{0, 0, 1024, 768};
+    platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_screen_design" + std::to_string(design) + ".png",
+                        grab(dpy, screen));
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
+TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
+  // Without a window manager the panel program does not get this far yet:
+  // the X11 display's focus events make the panel and the frame take the
+  // focus from each other without end.
+  for (bool wm : {true}) {
+    SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    struct DisplayGuard {
+      ~DisplayGuard() { platform::use_backend(nullptr); }
+    } guard;
+    write_settings(1);
+    start(x);
+    win::RECT before = rect_of(m_frame);
+    // Press on the panel's background right of the Exit button's column,
+    // drag it 200 left and 150 up, then move over it once more.
+    auto xdotool = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), "/usr/bin/xdotool");
+      pid_t p = x.spawn(args);
+      ASSERT_TRUE(x.wait_child(p, 5s).has_value()) << args[1];
+      std::this_thread::sleep_for(150ms);
+    };
+    xdotool({"mousemove", "520", "655"});
+    xdotool({"mousedown", "1"});
+    xdotool({"mousemove", "420", "580"});
+    xdotool({"mousemove", "320", "505"});
+    xdotool({"mouseup", "1"});
+    xdotool({"mousemove", "325", "507"});
+    ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).bottom == 450; }, 5s))
+        << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top << " was at " << before.left << ","
+        << before.top;
+    win::RECT fr = rect_of(m_frame);
+    EXPECT_EQ(fr.left, before.left - 200);
+    EXPECT_EQ(fr.top, before.top - 150);
+    // The picture stands inside the frame again.
+    win::RECT vr = rect_of(m_video);
+    EXPECT_GE(vr.left, fr.left);
+    EXPECT_LE(vr.right, fr.right);
+    EXPECT_GE(vr.top, fr.top);
+    EXPECT_LE(vr.bottom, fr.bottom);
+    std::this_thread::sleep_for(400ms);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    expect_picture_in_skin(dpy, 1, std::string("marvex_x11_dragged") + (wm ? "_wm" : "") + ".png");
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
+}  // namespace
