@@ -29,16 +29,19 @@ std::optional<std::int32_t> parse_whole_number(std::string_view text) {
     i += 2;
   }
   if (i == text.size()) return std::nullopt;
-  // The magnitude may reach 2^31 for a negative number only.
-  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-  std::int64_t magnitude = 0;
+  // Decimal numbers must fit the signed range (2^31 only for a negative
+  // one); hexadecimal ones are the 32 bits of the number, so $FFFFFFFF is -1.
+  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : negative ? 2147483648ull : 2147483647ull;
+  std::uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     int d = digit_value(text[i], base);
     if (d < 0) return std::nullopt;
-    magnitude = magnitude * base + d;
+    magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     if (magnitude > limit) return std::nullopt;
   }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+  if (negative) bits = 0u - bits;
+  return static_cast<std::int32_t>(bits);
 }
 
 NumberCheck check_number(std::string_view text, std::int32_t low, std::int32_t high, bool range_check) {

@@ -19,8 +19,10 @@ inline constexpr const char* kOutOfRangeText = "ČÍSLO MIMO MEZE !";
 
 // A signed 32-bit whole number: leading blanks, an optional sign, then
 // decimal digits or hexadecimal ones after "$", "x", "X", "0x" or "0X", and
-// nothing after them. Empty text, any other character or a number beyond
-// the signed 32-bit range is none.
+// nothing after them. Empty text, any other character or a number that
+// does not fit 32 bits is none: decimal numbers must lie in the signed
+// range, hexadecimal ones give the 32 bits of the number ($FFFFFFFF is -1),
+// as the form library converts integers.
 std::optional<std::int32_t> parse_whole_number(std::string_view text);
 
 struct NumberCheck {

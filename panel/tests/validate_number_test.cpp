@@ -31,6 +31,8 @@ TEST(ValidateNumber, CodesValuesAndMessages) {
       {"2147483647", 0, 99, false, marvex::kNumberOk, 2147483647},
       {"-2147483648", 0, 99, false, marvex::kNumberOk, -2147483647 - 1},
       {"$7FFFFFFF", 0, 99, false, marvex::kNumberOk, 2147483647},
+      {"$FFFFFFFF", 0, 99, false, marvex::kNumberOk, -1},
+      {"$FFFFFFFF", 0, 99, true, marvex::kOutOfRange, -1},
       {"7a", 0, 99, true, marvex::kNotANumber, 0},
       {"", 0, 99, true, marvex::kNotANumber, 0},
       {"   ", 0, 99, true, marvex::kNotANumber, 0},
@@ -43,7 +45,7 @@ TEST(ValidateNumber, CodesValuesAndMessages) {
       {"1.5", 0, 99, true, marvex::kNotANumber, 0},
       {"2147483648", 0, 99, false, marvex::kNotANumber, 0},
       {"-2147483649", 0, 99, false, marvex::kNotANumber, 0},
-      {"$80000000", 0, 99, false, marvex::kNotANumber, 0},
+      {"$100000000", 0, 99, false, marvex::kNotANumber, 0},
       {"99999999999999999999", 0, 99, false, marvex::kNotANumber, 0},
   };
   for (const Case& c : cases) {

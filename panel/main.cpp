@@ -1,0 +1,4 @@
+// Marvex, the control panel.
+#include "entry.h"
+
+int main() { return marvex::run_panel(); }

@@ -1,0 +1,488 @@
+// The panel window: its controls, start-up, shutdown and control handlers.
+//
+// Index: 1. building the form  2. start-up and shutdown  3. video window
+// and commands  4. sliders and buttons  5. station list  6. layouts
+#include "panel_form.h"
+
+#include "commands.h"
+#include "find_window.h"
+#include "frame_links.h"
+#include "placement_ops.h"
+#include "program.h"
+#include "video_wait.h"
+
+#include <win/shell.h>
+
+namespace marvex {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr const char* kLaunchFailed = "MARVEX not found!";
+
+// The form's own pictures: a missing one is reported and the control stays
+// without it, so a damaged installation still gives a working panel.
+template <class Load>
+void load_own_picture(Load load) {
+  try {
+    load();
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  }
+}
+
+void load_bitmap(TBitmap* bitmap, const char* name) {
+  load_own_picture([&] { bitmap->LoadFromFile(picture_path(name)); });
+}
+
+TImage* make_image(TForm1* form, int left, int top, TAnchors anchors, const char* picture) {
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetBounds(left, top, 33, 32);
+  image->SetAnchors(anchors);
+  image->SetTransparent(true);
+  load_own_picture([&] { image->Picture()->LoadFromFile(picture_path(picture)); });
+  return image;
+}
+
+TRxSlider* make_slider(TForm1* form, int left, int max, int increment, const TBitmap& thumb) {
+  auto* slider = new TRxSlider(form);
+  slider->SetParent(form);
+  slider->SetOrientation(TSliderOrientation::soVertical);
+  slider->SetBounds(left, 21, 25, 30);
+  slider->SetAnchors({akRight, akBottom});
+  slider->SetMinValue(0);
+  slider->SetMaxValue(max);
+  slider->SetIncrement(increment);
+  slider->SetOptions({soShowFocus, soSmooth});
+  slider->SetColor(clGray);
+  slider->SetBevelStyle(TPanelBevel::bvNone);
+  if (!thumb.Empty()) slider->SetImageThumb(thumb);
+  slider->SetShowHint(true);
+  slider->SetPopupMenu(form->RxPopupMenu1);
+  return slider;
+}
+
+TBitBtn* make_button(TForm1* form, int left, int top, int width, int height, const char* hint, const char* glyph) {
+  auto* button = new TBitBtn(form);
+  button->SetParent(form);
+  button->SetBounds(left, top, width, height);
+  button->SetAnchors({akRight, akBottom});
+  button->SetHint(hint);
+  button->SetShowHint(true);
+  if (glyph) load_bitmap(button->Glyph(), glyph);
+  return button;
+}
+
+TMenuItem* make_item(TPopupMenu* menu, const char* caption, const char* shortcut) {
+  auto* item = new TMenuItem(menu);
+  item->SetCaption(caption);
+  if (shortcut) item->SetShortCut(TextToShortCut(shortcut));
+  menu->Items()->Add(item);
+  return item;
+}
+
+win::LRESULT send_to(win::HWND window, win::WORD command, win::LONG value) {
+  return win::SendMessage(window, win::WM_COMMAND, command, value);
+}
+
+}  // namespace
+
+void report_settings_error(const std::string& message) { Application->ShowException(ERangeError(message)); }
+
+// == 1. Building the form ==============================================================
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+  SetName("Form1");
+  SetBorderStyle(TFormBorderStyle::bsNone);
+  SetCaption("Telvana");
+  SetClientWidth(327);
+  SetClientHeight(60);
+  SetKeyPreview(true);
+
+  RxPopupMenu1 = new TPopupMenu(this);
+  HidePanel = make_item(RxPopupMenu1, "Hide P&anel", "Del");
+  TVOnTop1 = make_item(RxPopupMenu1, "On &Top", "Ctrl+T");
+  LockedPanel1 = make_item(RxPopupMenu1, "Unlock &Panel", "Ctrl+P");
+  FullVideo = make_item(RxPopupMenu1, "&Full Video", "Ctrl+F");
+  SpecialMode1 = make_item(RxPopupMenu1, "Video &Desktop", "Ins");
+  PreviewMode1 = make_item(RxPopupMenu1, "Pre&view Mode", "Ctrl+V");
+  Design1 = make_item(RxPopupMenu1, "Choose &TV-Design", nullptr);
+  About1 = make_item(RxPopupMenu1, "&About...", nullptr);
+
+  Image5 = new TImage(this);
+  Image5->SetParent(this);
+  Image5->SetBounds(0, 0, 327, 60);
+  Image5->SetStretch(true);
+  load_own_picture([&] { Image5->Picture()->LoadFromFile(picture_path("DefaultPanel.bmp")); });
+
+  Image1 = make_image(this, 102, -12, {akRight, akBottom}, "PicVolume.bmp");
+  Image3 = make_image(this, 69, -12, {akRight, akBottom}, "PicBrightness.bmp");
+  Image2 = make_image(this, 37, -12, {akRight, akBottom}, "PicContrast.bmp");
+  Image4 = make_image(this, 5, -11, {akRight}, "PicColor.bmp");
+
+  TBitmap thumb;
+  load_bitmap(&thumb, "SliderThumb.bmp");
+  RxSlider1 = make_slider(this, 105, 1000, 10, thumb);
+  RxSlider2 = make_slider(this, 73, 200, 1, thumb);
+  RxSlider3 = make_slider(this, 40, 200, 1, thumb);
+  RxSlider4 = make_slider(this, 8, 200, 1, thumb);
+
+  BmpComboBox1 = new TBmpComboBox(this);
+  BmpComboBox1->SetParent(this);
+  BmpComboBox1->SetBounds(141, 4, 127, 28);
+  BmpComboBox1->SetStyle(TComboBoxStyle::csOwnerDrawVariable);
+  BmpComboBox1->SetColor(clBlack);
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetSize(8);
+  font.SetStyle({fsBold});
+  font.SetColor(clYellow);
+  font.SetCharset(win::EASTEUROPE_CHARSET);
+  BmpComboBox1->SetFont(font);
+  BmpComboBox1->SetItemHeight(16);
+  BmpComboBox1->SetBmpItemWidth(32);
+  TBitmap strip;
+  load_bitmap(&strip, "Logos.bmp");
+  BmpComboBox1->SetBitmapStrip(strip);
+  BmpComboBox1->SetShowHint(true);
+  BmpComboBox1->SetPopupMenu(RxPopupMenu1);
+
+  BitBtn1 = make_button(this, 273, 8, 48, 22, "Teletext", "GlyphTeletext.bmp");
+  BitBtn2 = make_button(this, 142, 33, 17, 17, "Color Temperature", "TempWarm.bmp");
+  BitBtn3 = make_button(this, 161, 33, 17, 17, "Save Settings...", "GlyphSave.bmp");
+  BitBtn4 = make_button(this, 180, 33, 17, 17, "Antenna", "GlyphAntenna.bmp");
+  BitBtn5 = make_button(this, 199, 33, 17, 17, "Cable", "GlyphCable.bmp");
+  BitBtn6 = make_button(this, 306, 35, 14, 14, "Exit", "GlyphExit.bmp");
+  BitBtn6->SetCursor(crHandPoint);
+  for (TBitBtn* b : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) b->SetPopupMenu(RxPopupMenu1);
+
+  Timer1 = new TTimer(this);
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(500);
+
+  RxTrayIcon1 = new TRxTrayIcon(this);
+  load_own_picture([&] { RxTrayIcon1->Icon()->LoadFromFile(picture_path("Marvex.bmp")); });
+  for (const char* frame : {"MarvexTray1.bmp", "MarvexTray2.bmp", "MarvexTray3.bmp"}) {
+    load_own_picture([&] {
+      TIcon icon;
+      icon.LoadFromFile(picture_path(frame));
+      RxTrayIcon1->Icons()->Add(icon);
+    });
+  }
+  RxTrayIcon1->SetInterval(1000);
+  RxTrayIcon1->SetAnimated(true);
+  RxTrayIcon1->SetPopupMenu(RxPopupMenu1);
+  RxTrayIcon1->SetActive(true);
+
+  // What the frame window and the window modes work with.
+  PanelLinks& links = panel_links();
+  links.panel = this;
+  links.preview_timer = Timer1;
+  links.menu = RxPopupMenu1;
+  links.background = Image5;
+  links.sliders = {RxSlider1, RxSlider2, RxSlider3, RxSlider4};
+
+  OnCreate = Method(this, &TForm1::FormCreate);
+  OnShow = Method(this, &TForm1::FormShow);
+  OnClose = Method(this, &TForm1::FormClose);
+  RxSlider1->OnChange = Method(this, &TForm1::RxSlider1Change);
+  RxSlider2->OnChange = Method(this, &TForm1::RxSlider2Change);
+  RxSlider3->OnChange = Method(this, &TForm1::RxSlider3Change);
+  RxSlider4->OnChange = Method(this, &TForm1::RxSlider4Change);
+  BitBtn1->OnClick = Method(this, &TForm1::BitBtn1Click);
+  BitBtn2->OnClick = Method(this, &TForm1::BitBtn2Click);
+  BitBtn3->OnClick = Method(this, &TForm1::BitBtn3Click);
+  BitBtn4->OnClick = Method(this, &TForm1::BitBtn4Click);
+  BitBtn5->OnClick = Method(this, &TForm1::BitBtn5Click);
+  BitBtn6->OnClick = Method(this, &TForm1::BitBtn6Click);
+  BmpComboBox1->OnChange = Method(this, &TForm1::BmpComboBox1Change);
+}
+
+void TForm1::CreateParams(TCreateParams& params) {
+  TForm::CreateParams(params);
+  params.Style &= ~win::WS_CAPTION;
+}
+
+// == 2. Start-up and shutdown ============================================================
+void TForm1::FormCreate(TObject*) {
+  PanelState& st = panel_state();
+  // A video client that is already running is taken as it is: no second
+  // one is started, and the rest of the start-up loads the panel as usual.
+  bool attached = look_up_video();
+
+  StartupSettings s;
+  {
+    std::unique_ptr<Settings> settings = program_hooks().open_settings();
+    s = read_startup_settings(*settings, report_settings_error);
+  }
+  SetTop(s.panel_top);
+  SetLeft(s.panel_left);
+  st.CurrentSlot = s.current_slot;
+  st.TeletextPath = s.ttx;
+  st.SpecialMode = s.special_mode;
+  st.Design = s.design;
+  if (s.width >= 312)
+    NormalTV();
+  else
+    MiniTV();
+  st.TvWidth = s.width;
+  st.TvHeight = s.height;
+  st.CableBand = is_cable_slot(st.CurrentSlot);
+  const int channel = channel_of(st.CurrentSlot);
+
+  if (!attached && !launch_video_client(s.run, channel)) {
+    if (Application->Terminated()) return;
+    ShowMessage(kLaunchFailed);
+    Close();
+    return;
+  }
+
+  {
+    std::unique_ptr<Settings> settings = program_hooks().open_settings();
+    st.Stations.load(*settings, report_settings_error);
+  }
+  fill_station_list();
+  std::vector<std::string> items;
+  for (int i = 0; i < BmpComboBox1->Items()->Count(); ++i) items.push_back(BmpComboBox1->Items()->Strings(i));
+  int current = last_item_named(items, st.Stations.slot(st.CurrentSlot).name);
+  if (current >= 0) BmpComboBox1->SetItemIndex(current);
+
+  load_station_values(st.CurrentSlot);
+  st.VolumeMemory = RxSlider1->Value();
+
+  if (look_up_video()) {
+    send(CMD_SET_MODE_1, 1);
+    send(CMD_SET_VOLUME, RxSlider1->Value());
+    send(CMD_SET_CHANNEL, channel);
+    send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
+    send(CMD_SET_CONTRAST, RxSlider3->Value());
+    send(CMD_SET_COLOR, RxSlider4->Value());
+    show_color_temp();
+  } else {
+    not_found();
+  }
+  if (st.SpecialMode != 0) SpecialMode1->SetChecked(false);
+  BmpComboBox1->SetHint("TV Channel: " + std::to_string(st.CurrentSlot));
+  RxTrayIcon1->SetHint("Telvana (" + st.Stations.slot(st.CurrentSlot).name + ")");
+}
+
+// Starts the video client hidden with the channel as its only argument and
+// waits, running the panel's messages, until its window is there. False
+// when the shell cannot start it, or when it ends or keeps no window for
+// ten seconds.
+bool TForm1::launch_video_client(const std::string& run, int channel) {
+  const std::string file = fit_buffer(run, 144);
+  const std::string parameters = std::to_string(channel);
+  win::HINSTANCE started = program_hooks().shell_execute(Handle(), "OPEN", file.c_str(), parameters.c_str(), "",
+                                                         win::SW_HIDE);
+  if (reinterpret_cast<win::INT_PTR>(started) <= 32) return false;
+
+  VideoWait wait;
+  wait.lookup = [] { return find_video_window(); };
+  wait.pause = [](unsigned ms) {
+    if (Application->Terminated()) return;
+    static bool due;
+    due = false;
+    win::UINT_PTR timer = win::SetTimer(nullptr, 0, ms, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { due = true; });
+    while (!due && !Application->Terminated()) Application->HandleMessage();
+    win::KillTimer(nullptr, timer);
+  };
+  wait.program_ended = program_hooks().launched_program_ended;
+  WaitResult result = wait_for_video_window(wait);
+  panel_state().VideoWindow = result.window;
+  return result.end == WaitEnd::Found;
+}
+
+void TForm1::FormShow(TObject*) {
+  LockedPanel1->SetCaption(panel_state().Locked ? "Unlock &Panel" : "Lock &Panel");
+  SET_TVWIN();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  PanelState& st = panel_state();
+  RxTrayIcon1->SetActive(false);
+  // A refused write is reported; the video client is still told to close,
+  // so the panel can always be ended.
+  try {
+    std::unique_ptr<Settings> settings = program_hooks().open_settings();
+    write_shutdown_settings(*settings,
+                            ShutdownSettings{Top(), Left(), st.SpecialMode, st.Design, st.CurrentSlot, RxSlider1->Value()});
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  }
+  if (look_up_video())
+    win::SendMessage(st.VideoWindow, win::WM_CLOSE, 0, 0);
+  else
+    not_found();
+}
+
+// == 3. Video window and commands ==========================================================
+bool TForm1::look_up_video() {
+  panel_state().VideoWindow = find_video_window();
+  return panel_state().VideoWindow != nullptr;
+}
+
+void TForm1::not_found() { ShowMessage(kVideoNotFound); }
+
+void TForm1::send(win::WORD command, win::LONG value) { send_to(panel_state().VideoWindow, command, value); }
+
+void TForm1::show_color_temp() {
+  bool cold = panel_state().ColorTempCold != 0;
+  send(CMD_SET_COLORTEMP, cold ? 1 : 0);
+  load_own_picture([&] { BitBtn2->Glyph()->LoadFromFile(picture_path(cold ? "TempCold.bmp" : "TempWarm.bmp")); });
+  BitBtn2->Invalidate();
+}
+
+void TForm1::load_station_values(int slot) {
+  StationValues v;
+  {
+    std::unique_ptr<Settings> settings = program_hooks().open_settings();
+    v = read_station_values(*settings, slot, report_settings_error);
+  }
+  RxSlider1->SetValue(v.volume);
+  RxSlider2->SetValue(v.brightness);
+  RxSlider3->SetValue(v.contrast);
+  panel_state().ColorTempCold = v.color_temp;
+  RxSlider4->SetValue(v.color);
+}
+
+void TForm1::send_station(int channel) {
+  if (!look_up_video()) {
+    not_found();
+    return;
+  }
+  send(CMD_SET_VOLUME, RxSlider1->Value());
+  send(CMD_SET_CHANNEL, channel);
+  send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
+  send(CMD_SET_CONTRAST, RxSlider3->Value());
+  send(CMD_SET_COLOR, RxSlider4->Value());
+  show_color_temp();
+}
+
+// == 4. Sliders and buttons ================================================================
+void TForm1::slider_changed(TRxSlider* slider, win::WORD command, const std::string& hint) {
+  if (look_up_video())
+    send(command, slider->Value());
+  else
+    not_found();
+  slider->SetHint(hint);
+}
+
+void TForm1::RxSlider1Change(TObject*) {
+  slider_changed(RxSlider1, CMD_SET_VOLUME, "Volume: " + std::to_string(RxSlider1->Value() / 10) + "%");
+}
+void TForm1::RxSlider2Change(TObject*) {
+  slider_changed(RxSlider2, CMD_SET_BRIGHTNESS, "Brightness: " + std::to_string(RxSlider2->Value()) + "%");
+}
+void TForm1::RxSlider3Change(TObject*) {
+  slider_changed(RxSlider3, CMD_SET_CONTRAST, "Contrast: " + std::to_string(RxSlider3->Value()) + "%");
+}
+void TForm1::RxSlider4Change(TObject*) {
+  slider_changed(RxSlider4, CMD_SET_COLOR, "Color: " + std::to_string(RxSlider4->Value()) + "%");
+}
+
+void TForm1::BitBtn1Click(TObject*) {
+  const std::string path = fit_buffer(panel_state().TeletextPath, 128);
+  program_hooks().shell_execute(Handle(), "OPEN", path.c_str(), "", "", win::SW_SHOWNORMAL);
+}
+
+void TForm1::BitBtn2Click(TObject*) {
+  if (!look_up_video()) {
+    not_found();
+    return;
+  }
+  PanelState& st = panel_state();
+  st.ColorTempCold = st.ColorTempCold != 0 ? 0 : 1;
+  show_color_temp();
+}
+
+void TForm1::BitBtn3Click(TObject*) {
+  PanelState& st = panel_state();
+  StationValues v{RxSlider1->Value(), RxSlider2->Value(), RxSlider3->Value(), st.ColorTempCold, RxSlider4->Value()};
+  std::unique_ptr<Settings> settings = program_hooks().open_settings();
+  write_station_settings(*settings, st.CurrentSlot, selected_name(), v);
+}
+
+void TForm1::BitBtn4Click(TObject*) { show_band(false); }
+void TForm1::BitBtn5Click(TObject*) { show_band(true); }
+void TForm1::BitBtn6Click(TObject*) { Close(); }
+
+// == 5. Station list =======================================================================
+void TForm1::fill_station_list() {
+  BmpComboBox1->Clear();
+  for (const ListItem& item : panel_state().Stations.band_items(panel_state().CableBand))
+    BmpComboBox1->Items()->AddObject(item.name, win::MAKELONG(0, item.logo));
+}
+
+// The name Save Settings stores: the list's current text. With no item
+// chosen (a band without stations, or a typed channel the list does not
+// show) the slot keeps its own name rather than losing it.
+std::string TForm1::selected_name() const {
+  if (BmpComboBox1->ItemIndex() >= 0) return BmpComboBox1->Text();
+  return panel_state().Stations.slot(panel_state().CurrentSlot).name;
+}
+
+// The Antenna and Cable buttons. A band without stations leaves the list
+// empty and the current station as it is: there is none to switch to.
+void TForm1::show_band(bool cable) {
+  panel_state().CableBand = cable;
+  fill_station_list();
+  if (BmpComboBox1->Items()->Count() == 0) return;
+  BmpComboBox1->SetItemIndex(0);
+  BmpComboBox1Change(BmpComboBox1);
+}
+
+void TForm1::BmpComboBox1Change(TObject*) {
+  PanelState& st = panel_state();
+  int index = BmpComboBox1->ItemIndex();
+  if (index < 0) return;
+  int slot = st.Stations.find_in_band(BmpComboBox1->Items()->Strings(index), st.CableBand);
+  if (slot == 0) return;
+  st.CurrentSlot = slot;
+  load_station_values(slot);
+  send_station(channel_of(slot));
+  BmpComboBox1->SetHint("TV Channel: " + std::to_string(st.CurrentSlot));
+  RxTrayIcon1->SetHint("Telvana (" + st.Stations.slot(st.CurrentSlot).name + ")");
+}
+
+void TForm1::quick_channel(int slot, int channel) {
+  PanelState& st = panel_state();
+  st.CurrentSlot = slot;
+  load_station_values(slot);
+  send_station(channel);
+  std::vector<std::string> items;
+  for (int i = 0; i < BmpComboBox1->Items()->Count(); ++i) items.push_back(BmpComboBox1->Items()->Strings(i));
+  BmpComboBox1->SetItemIndex(first_item_named(items, st.Stations.slot(slot).name));
+  BmpComboBox1->SetHint("Marvex Channel: " + std::to_string(st.CurrentSlot));
+}
+
+// == 6. Layouts =============================================================
+void TForm1::NormalTV() {
+  panel_state().MiniLayout = false;
+  SetClientWidth(327);
+  Image5->SetWidth(327);
+  BitBtn2->SetLeft(142);
+  BitBtn3->SetVisible(true);
+  BitBtn3->SetLeft(161);
+  BitBtn4->SetLeft(180);
+  BitBtn5->SetLeft(199);
+  RxSlider1->SetLeft(105);
+  Image1->SetLeft(102);
+  BmpComboBox1->SetBounds(141, BmpComboBox1->Top(), 127, BmpComboBox1->Height());
+}
+
+void TForm1::MiniTV() {
+  panel_state().MiniLayout = true;
+  SetClientWidth(167);
+  Image5->SetWidth(167);
+  BitBtn2->SetLeft(47);
+  BitBtn3->SetVisible(false);
+  BitBtn4->SetLeft(66);
+  BitBtn5->SetLeft(85);
+  RxSlider1->SetLeft(7);
+  Image1->SetLeft(5);
+  BmpComboBox1->SetBounds(46, BmpComboBox1->Top(), 62, BmpComboBox1->Height());
+}
+
+}  // namespace marvex

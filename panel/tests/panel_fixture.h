@@ -1,0 +1,102 @@
+// The panel program in-process on the headless display, for tests: a
+// working folder with a MARVEX.INI of the test's making, a recording video
+// window (caption and class "MARVEX") in place of the video client, a
+// recording shell, recorded message boxes and a log of every settings
+// access. start() runs the program entry's steps as the program does.
+#pragma once
+
+#include "other_forms.h"
+#include "panel_form.h"
+#include "panel_state.h"
+#include "quick_channel_form.h"
+
+#include "backend/backend.h"
+#include "backend/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace marvex_test {
+
+using namespace marvex;
+namespace hl = platform::headless;
+
+// One WM_COMMAND the video window got: command and value.
+struct Command {
+  win::WORD id;
+  win::LONG value;
+  bool operator==(const Command&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Command& c);
+using Commands = std::vector<Command>;
+
+struct ShellCall {
+  std::string operation, file, parameters, directory;
+  int show;
+};
+
+class PanelTest : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Lines of the [TV] section of the MARVEX.INI the panel starts with.
+  void write_ini(const std::string& tv_lines);
+  std::string ini_text() const;
+  // A key of [TV] as the file holds it now ("" when missing).
+  std::string ini_value(const std::string& key) const;
+
+  // The video window: made at once, or when the shell starts the client.
+  win::HWND make_video_window();
+  // A window of another class whose caption holds "MARVEX".
+  win::HWND make_impostor_window();
+  // The shell opens the video window after this many ms (-1: never).
+  int window_after_ms = 0;
+  // What the shell answers (above 32: started).
+  int shell_result = 42;
+  bool program_ended = false;
+
+  // Runs the program entry: the nine forms, the panel's FormCreate first.
+  void start();
+  // FormShow, as the message loop's first showing of the panel does.
+  void show();
+  // The panel's Close, as the Exit button.
+  void close_panel();
+
+  // Picks a station list item as the user does.
+  void pick(int index);
+  // The quick channel dialog, shown modally; `typed` goes into its field
+  // and the button is pressed; true when the dialog closed.
+  bool quick_channel(const std::string& typed);
+
+  std::vector<std::string> list_items() const;
+  static std::string slot_name(int slot) { return panel_state().Stations.slot(slot).name; }
+
+  // What the video window got since the last clear.
+  Commands commands;
+  // What it had got when the panel form was made (its start-up alone).
+  Commands startup_commands;
+  int closes = 0;
+  // Settings file values seen when the video window got WM_CLOSE.
+  std::string cur_channel_at_close;
+  std::vector<ShellCall> shell_calls;
+  std::vector<forms::TMessageBoxRequest> boxes;
+  std::vector<std::string> box_texts() const;
+  // "read TV/Station1", "write TV/CurChannel=105" ...
+  std::vector<std::string> settings_log;
+  std::vector<std::string> writes() const;
+
+  std::string folder;
+
+  // Called by the recording video window.
+  void record_command(win::WORD id, win::LONG value);
+  void record_close();
+
+ private:
+  std::string m_old_dir;
+};
+
+}  // namespace marvex_test
