@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "find_window.h"
 #include "frame_links.h"
+#include "modes_logic.h"
 #include "placement_ops.h"
 #include "program.h"
 #include "video_wait.h"
@@ -457,32 +458,25 @@ void TForm1::quick_channel(int slot, int channel) {
   BmpComboBox1->SetHint("Marvex Channel: " + std::to_string(st.CurrentSlot));
 }
 
-// == 6. Layouts =============================================================
-void TForm1::NormalTV() {
-  panel_state().MiniLayout = false;
-  SetClientWidth(327);
-  Image5->SetWidth(327);
-  BitBtn2->SetLeft(142);
-  BitBtn3->SetVisible(true);
-  BitBtn3->SetLeft(161);
-  BitBtn4->SetLeft(180);
-  BitBtn5->SetLeft(199);
-  RxSlider1->SetLeft(105);
-  Image1->SetLeft(102);
-  BmpComboBox1->SetBounds(141, BmpComboBox1->Top(), 127, BmpComboBox1->Height());
-}
+// == 6. Layouts ==========================================================================
+void TForm1::NormalTV() { apply_layout(normal_layout()); }
+void TForm1::MiniTV() { apply_layout(mini_layout()); }
 
-void TForm1::MiniTV() {
-  panel_state().MiniLayout = true;
-  SetClientWidth(167);
-  Image5->SetWidth(167);
-  BitBtn2->SetLeft(47);
-  BitBtn3->SetVisible(false);
-  BitBtn4->SetLeft(66);
-  BitBtn5->SetLeft(85);
-  RxSlider1->SetLeft(7);
-  Image1->SetLeft(5);
-  BmpComboBox1->SetBounds(46, BmpComboBox1->Top(), 62, BmpComboBox1->Height());
+// The panel's width first: the controls anchored to its right edge move
+// with it; then the controls the layout places itself.
+void TForm1::apply_layout(const PanelLayout& layout) {
+  panel_state().MiniLayout = layout.mini;
+  SetClientWidth(layout.panel_width);
+  Image5->SetWidth(layout.panel_width);
+  BitBtn2->SetLeft(layout.color_temp_left);
+  BitBtn3->SetVisible(layout.save_visible);
+  if (layout.save_visible) BitBtn3->SetLeft(layout.save_left);
+  BitBtn4->SetLeft(layout.antenna_left);
+  BitBtn5->SetLeft(layout.cable_left);
+  RxSlider1->SetLeft(layout.volume_left);
+  Image1->SetLeft(layout.volume_picture_left);
+  BmpComboBox1->SetBounds(layout.station_list_left, BmpComboBox1->Top(), layout.station_list_width,
+                          BmpComboBox1->Height());
 }
 
 }  // namespace marvex

@@ -4,6 +4,7 @@
 // controls. The logic that needs no window lives in core/.
 #pragma once
 
+#include "modes_logic.h"
 #include "panel_state.h"
 #include "settings.h"
 
@@ -90,6 +91,7 @@ class TForm1 : public TForm {
   void CreateParams(TCreateParams& params) override;
 
  private:
+  void apply_layout(const PanelLayout& layout);
   void slider_changed(TRxSlider* slider, win::WORD command, const std::string& hint);
   bool launch_video_client(const std::string& run, int channel);
   void fill_station_list();
