@@ -5,6 +5,7 @@
 // access. start() runs the program entry's steps as the program does.
 #pragma once
 
+#include "frame_form.h"
 #include "other_forms.h"
 #include "panel_form.h"
 #include "panel_state.h"

@@ -90,7 +90,9 @@ TEST_F(QuickChannel, TextsThatAreNoChannelKeepTheDialogOpen) {
     EXPECT_EQ(boxes[0].flags & 0xF0u, forms::box::kIconStop);
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(panel_state().CurrentSlot, 3);
-    if (std::string(c.typed) == "\b") EXPECT_EQ(Form3->Edit1->Text(), "");
+    if (std::string(c.typed) == "\b") {
+      EXPECT_EQ(Form3->Edit1->Text(), "");
+    }
   }
 }
 
