@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "find_window.h"
 #include "frame_links.h"
+#include "modes.h"
 #include "modes_logic.h"
 #include "placement_ops.h"
 #include "program.h"
@@ -76,14 +77,6 @@ TBitBtn* make_button(TForm1* form, int left, int top, int width, int height, con
   return button;
 }
 
-TMenuItem* make_item(TPopupMenu* menu, const char* caption, const char* shortcut) {
-  auto* item = new TMenuItem(menu);
-  item->SetCaption(caption);
-  if (shortcut) item->SetShortCut(TextToShortCut(shortcut));
-  menu->Items()->Add(item);
-  return item;
-}
-
 win::LRESULT send_to(win::HWND window, win::WORD command, win::LONG value) {
   return win::SendMessage(window, win::WM_COMMAND, command, value);
 }
@@ -101,15 +94,18 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SetClientHeight(60);
   SetKeyPreview(true);
 
+  // The context menu's eight items; the window modes bind their handlers.
   RxPopupMenu1 = new TPopupMenu(this);
-  HidePanel = make_item(RxPopupMenu1, "Hide P&anel", "Del");
-  TVOnTop1 = make_item(RxPopupMenu1, "On &Top", "Ctrl+T");
-  LockedPanel1 = make_item(RxPopupMenu1, "Unlock &Panel", "Ctrl+P");
-  FullVideo = make_item(RxPopupMenu1, "&Full Video", "Ctrl+F");
-  SpecialMode1 = make_item(RxPopupMenu1, "Video &Desktop", "Ins");
-  PreviewMode1 = make_item(RxPopupMenu1, "Pre&view Mode", "Ctrl+V");
-  Design1 = make_item(RxPopupMenu1, "Choose &TV-Design", nullptr);
-  About1 = make_item(RxPopupMenu1, "&About...", nullptr);
+  build_panel_menu(RxPopupMenu1);
+  PanelLinks& links = panel_links();
+  HidePanel = links.HidePanel;
+  TVOnTop1 = links.TVOnTop1;
+  LockedPanel1 = links.LockedPanel1;
+  FullVideo = links.FullVideo;
+  SpecialMode1 = links.SpecialMode1;
+  PreviewMode1 = links.PreviewMode1;
+  Design1 = links.Design1;
+  About1 = links.About1;
 
   Image5 = new TImage(this);
   Image5->SetParent(this);
@@ -177,7 +173,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxTrayIcon1->SetActive(true);
 
   // What the frame window and the window modes work with.
-  PanelLinks& links = panel_links();
   links.panel = this;
   links.preview_timer = Timer1;
   links.menu = RxPopupMenu1;
@@ -198,11 +193,17 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BitBtn5->OnClick = Method(this, &TForm1::BitBtn5Click);
   BitBtn6->OnClick = Method(this, &TForm1::BitBtn6Click);
   BmpComboBox1->OnChange = Method(this, &TForm1::BmpComboBox1Change);
+  RxTrayIcon1->OnClick = RxTrayIcon1Click;
 }
 
 void TForm1::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
   params.Style &= ~win::WS_CAPTION;
+}
+
+void TForm1::WndProc(TMessage& message) {
+  TForm::WndProc(message);
+  if (message.Msg == win::WM_NCHITTEST) panel_hit_test(message);
 }
 
 // == 2. Start-up and shutdown ============================================================
@@ -296,7 +297,7 @@ bool TForm1::launch_video_client(const std::string& run, int channel) {
 }
 
 void TForm1::FormShow(TObject*) {
-  LockedPanel1->SetCaption(panel_state().Locked ? "Unlock &Panel" : "Lock &Panel");
+  LockedPanel1->SetCaption(panel_state().Locked ? kUnlockCaption : kLockCaption);
   SET_TVWIN();
 }
 

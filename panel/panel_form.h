@@ -89,6 +89,8 @@ class TForm1 : public TForm {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  // The whole surface drags the panel (the window modes' hit test).
+  void WndProc(TMessage& message) override;
 
  private:
   void apply_layout(const PanelLayout& layout);
