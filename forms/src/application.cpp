@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace forms {
@@ -135,7 +136,18 @@ void TApplication::form_created(TCustomForm* form) {
   } catch (const std::exception& e) {
     HandleException(form, e);
   }
+  if (m_quitting) return;  // a component ended the program
   form->do_create();
+}
+
+void TApplication::quit_now(int code) {
+  m_quitting = true;
+  m_terminated = true;
+  if (m_quit_handler) {
+    m_quit_handler(code);
+    return;
+  }
+  std::exit(code);
 }
 
 void TApplication::release_form(TCustomForm* form) {

@@ -76,6 +76,13 @@ public:
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return m_terminated; }
+  // Ends the program at once with `code` (the single-instance guard): no
+  // OnCreate, no message loop. Tests replace the ending with SetQuitHandler.
+  void quit_now(int code);
+  // Null restores the real ending (std::exit). A handler that returns
+  // leaves the application terminated: CreateForm runs no OnCreate, Run
+  // returns at once.
+  void SetQuitHandler(std::function<void(int code)> handler) { m_quit_handler = std::move(handler); }
 
   // Minimises every visible form (the application's windows go to the
   // task bar as icons); Restore brings them back as they were.
@@ -127,6 +134,8 @@ private:
   std::vector<TCustomForm*> m_forms;
   TCustomForm* m_main_form = nullptr;
   bool m_terminated = false;
+  bool m_quitting = false;
+  std::function<void(int)> m_quit_handler;
   bool m_minimized = false;
   std::vector<win::HWND> m_minimized_windows;
   std::vector<TCustomForm*> m_releasing;

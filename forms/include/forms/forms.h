@@ -11,6 +11,7 @@
 #include <forms/ini_file.h>
 #include <forms/menus.h>
 #include <forms/registry.h>
+#include <forms/single_instance.h>
 #include <forms/std_controls.h>
 #include <forms/sysutils.h>
 #include <forms/types.h>
