@@ -153,11 +153,11 @@ struct World {
     b->set_tray_events(&tray_sink);
     b->link().set_unresponsive_limit(std::chrono::milliseconds(5));
     b->clipboard_x().set_step_timeout(std::chrono::milliseconds(10));
-    WindowSpec spec;
-    spec.rect = {10, 10, 110, 90};
-    spec.caption = "receiver";
-    spec.decoration.caption = true;
-    ours = static_cast<Window>(b->create_window(spec));
+    WindowSpec plan;
+    plan.rect = {10, 10, 110, 90};
+    plan.caption = "receiver";
+    plan.decoration.caption = true;
+    ours = static_cast<Window>(b->create_window(plan));
     b->show(ours, ShowState::Normal, false);
     TrayIconSpec icon;
     icon.width = icon.height = 4;

@@ -218,7 +218,7 @@ public:
     return Frame{nominal, true};
   }
   // Creates the native window, hidden. Never returns 0.
-  virtual NativeId create_window(const WindowSpec& spec) = 0;
+  virtual NativeId create_window(const WindowSpec& plan) = 0;
   virtual void destroy_window(NativeId window) = 0;
   // Moves and sizes the native window (screen coordinates).
   virtual void set_geometry(NativeId window, const RECT& rect) = 0;

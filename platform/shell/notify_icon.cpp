@@ -19,7 +19,7 @@ namespace {
 
 struct NotifyIcon {
   win::UINT callback = 0;  // 0: no callback message
-  TrayIconSpec spec;
+  TrayIconSpec plan;
   std::uint32_t tray_id = 0;
   // Double clicks: the last press, its button and place.
   std::chrono::steady_clock::time_point last_down{};
@@ -56,7 +56,7 @@ void attach(Icons& t) {
 // and once on white, the pixels that differ are the transparent ones.
 TrayIconSpec picture_of(win::HICON icon) {
   using namespace win;
-  TrayIconSpec spec;
+  TrayIconSpec plan;
   constexpr int side = 64;
   HDC dc = CreateCompatibleDC(nullptr);
   BITMAPINFO bi{};
@@ -68,7 +68,7 @@ TrayIconSpec picture_of(win::HICON icon) {
   if (!dc || !bmp || !bits) {
     if (bmp) DeleteObject(bmp);
     if (dc) DeleteDC(dc);
-    return spec;
+    return plan;
   }
   HGDIOBJ old = SelectObject(dc, bmp);
   auto* px = static_cast<std::uint32_t*>(bits);
@@ -89,22 +89,22 @@ TrayIconSpec picture_of(win::HICON icon) {
         w = std::max(w, x + 1);
         h = std::max(h, y + 1);
       }
-  if (w == 0) return spec;
+  if (w == 0) return plan;
   // Icons come in a few sizes; a transparent margin keeps the size.
   for (int s : {16, 24, 32, 48, 64})
     if (w <= s && h <= s) {
       w = h = s;
       break;
     }
-  spec.width = w;
-  spec.height = h;
-  spec.argb.resize(static_cast<std::size_t>(w) * h);
+  plan.width = w;
+  plan.height = h;
+  plan.argb.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint32_t b = on_black[y * side + x] & 0xFFFFFF, wh = on_white[y * side + x] & 0xFFFFFF;
-      spec.argb[static_cast<std::size_t>(y) * w + x] = b == wh ? 0xFF000000u | b : 0;
+      plan.argb[static_cast<std::size_t>(y) * w + x] = b == wh ? 0xFF000000u | b : 0;
     }
-  return spec;
+  return plan;
 }
 
 std::string tip_of(const win::NOTIFYICONDATAA& d) {
@@ -168,10 +168,10 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
       NotifyIcon icon;
       icon.tray_id = t.next_id++;
       if (data->uFlags & NIF_MESSAGE) icon.callback = data->uCallbackMessage;
-      if (data->uFlags & NIF_ICON) icon.spec = picture_of(data->hIcon);
-      if (data->uFlags & NIF_TIP) icon.spec.tip = tip_of(*data);
+      if (data->uFlags & NIF_ICON) icon.plan = picture_of(data->hIcon);
+      if (data->uFlags & NIF_TIP) icon.plan.tip = tip_of(*data);
       auto& stored = t.icons[key] = icon;
-      backend().tray_set(stored.tray_id, stored.spec);
+      backend().tray_set(stored.tray_id, stored.plan);
       return TRUE;
     }
     case NIM_MODIFY: {
@@ -179,12 +179,12 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
       NotifyIcon& icon = it->second;
       if (data->uFlags & NIF_MESSAGE) icon.callback = data->uCallbackMessage;
       if (data->uFlags & NIF_ICON) {
-        std::string tip = icon.spec.tip;
-        icon.spec = picture_of(data->hIcon);
-        icon.spec.tip = tip;
+        std::string tip = icon.plan.tip;
+        icon.plan = picture_of(data->hIcon);
+        icon.plan.tip = tip;
       }
-      if (data->uFlags & NIF_TIP) icon.spec.tip = tip_of(*data);
-      backend().tray_set(icon.tray_id, icon.spec);
+      if (data->uFlags & NIF_TIP) icon.plan.tip = tip_of(*data);
+      backend().tray_set(icon.tray_id, icon.plan);
       return TRUE;
     }
     case NIM_DELETE:

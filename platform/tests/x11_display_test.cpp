@@ -19,7 +19,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-WindowSpec spec(const char* caption, RECT r, bool decorated = false) {
+WindowSpec plan(const char* caption, RECT r, bool decorated = false) {
   WindowSpec s;
   s.rect = r;
   s.caption = caption;
@@ -67,14 +67,14 @@ struct Display_ : ::testing::Test {
 
 TEST_F(Display_, AnotherClientReadsTheHintsOfOurWindows) {
   start();
-  WindowSpec owner_spec = spec("Owner", {10, 10, 110, 110}, true);
+  WindowSpec owner_spec = plan("Owner", {10, 10, 110, 110}, true);
   NativeId owner = backend->create_window(owner_spec);
-  WindowSpec dlg = spec("Televize – ČT1", {20, 20, 220, 120}, true);
+  WindowSpec dlg = plan("Televize – ČT1", {20, 20, 220, 120}, true);
   dlg.kind = WindowKind::Dialog;
   dlg.owner = owner;
   dlg.topmost = true;
   NativeId dialog = backend->create_window(dlg);
-  NativeId plain = backend->create_window(spec("MARVEX", {0, 0, 50, 50}, false));
+  NativeId plain = backend->create_window(plan("MARVEX", {0, 0, 50, 50}, false));
   XSync(backend->connection().dpy(), False);
 
   Window d = static_cast<Window>(dialog);
@@ -117,10 +117,10 @@ class Enumeration : public Display_, public ::testing::WithParamInterface<bool> 
 
 TEST_P(Enumeration, ListsEveryClientWindowTopFirst) {
   start({.window_manager = GetParam()});
-  NativeId a = shown(spec("A", {10, 10, 110, 110}, true));
-  NativeId b = shown(spec("B", {30, 30, 130, 130}, true));
-  NativeId hidden = backend->create_window(spec("hidden", {0, 0, 50, 50}));
-  NativeId c = shown(spec("C", {50, 50, 150, 150}, false));
+  NativeId a = shown(plan("A", {10, 10, 110, 110}, true));
+  NativeId b = shown(plan("B", {30, 30, 130, 130}, true));
+  NativeId hidden = backend->create_window(plan("hidden", {0, 0, 50, 50}));
+  NativeId c = shown(plan("C", {50, 50, 150, 150}, false));
   pid_t xm = x->spawn({"/usr/bin/xmessage", "-title", "foreign", "hello"});
   settle(milliseconds(300));
   ASSERT_TRUE(x11test::pump_until(*backend, [&] {
@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, Enumeration, ::testing::Va
 TEST_F(Display_, TheWindowManagersFrameGoesAroundTheClientArea) {
   start({.window_manager = true});
   RECT want{100, 120, 300, 270};
-  NativeId framed = shown(spec("framed", want, true));
-  NativeId bare = shown(spec("bare", {400, 120, 500, 220}, false));
+  NativeId framed = shown(plan("framed", want, true));
+  NativeId bare = shown(plan("bare", {400, 120, 500, 220}, false));
   ASSERT_TRUE(x11test::pump_until(*backend, [&] {
     for (auto& [w, in] : events.frames)
       if (w == framed && in.top > 0) return true;
@@ -214,7 +214,7 @@ class Presenting : public Display_, public ::testing::WithParamInterface<bool> {
 TEST_P(Presenting, OnlyTheDamagedRectangleChangesOnScreen) {
   start({.shm = GetParam()});
   EXPECT_EQ(backend->presents_with_shm(), GetParam());
-  NativeId id = shown(spec("canvas", {40, 30, 240, 180}));
+  NativeId id = shown(plan("canvas", {40, 30, 240, 180}));
   settle();
   Surface s = x11test::solid_surface(200, 150, 0x2040A0);
   for (int y = 0; y < 150; ++y)
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, Presenting, ::testing::Values(fal
 
 TEST_F(Display_, PointerInputArrivesInScreenCoordinatesAndFollowsAGrab) {
   start();
-  NativeId id = shown(spec("target", {100, 100, 300, 200}));
+  NativeId id = shown(plan("target", {100, 100, 300, 200}));
   settle();
   auto xdotool = [&](std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/xdotool");
@@ -286,7 +286,7 @@ TEST_F(Display_, PointerInputArrivesInScreenCoordinatesAndFollowsAGrab) {
 
 TEST_F(Display_, CloseRequestsAndPingsFromTheWindowManagerSide) {
   start();
-  NativeId id = shown(spec("closable", {0, 0, 100, 100}));
+  NativeId id = shown(plan("closable", {0, 0, 100, 100}));
   settle();
   Atom protocols = XInternAtom(observer, "WM_PROTOCOLS", False);
   auto send = [&](Atom what) {

@@ -38,11 +38,11 @@ void HeadlessBackend::pump(std::int64_t deadline_ms) {
   for (auto& e : events) e(*m_events);
 }
 
-NativeId HeadlessBackend::create_window(const WindowSpec& spec) {
+NativeId HeadlessBackend::create_window(const WindowSpec& plan) {
   NativeId id = m_next++;
   Native& n = m_windows[id];
-  n.rect = spec.rect;
-  n.topmost = spec.topmost;
+  n.rect = plan.rect;
+  n.topmost = plan.topmost;
   m_stack.insert(m_stack.begin(), id);
   return id;
 }

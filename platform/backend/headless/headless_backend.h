@@ -25,7 +25,7 @@ public:
   Screen screen() override;
   std::int64_t now_ms() override { return m_now; }
   void pump(std::int64_t deadline_ms) override;
-  NativeId create_window(const WindowSpec& spec) override;
+  NativeId create_window(const WindowSpec& plan) override;
   void destroy_window(NativeId window) override { m_windows.erase(window); restack(window, 0, false, true); }
   void set_geometry(NativeId window, const RECT& rect) override;
   void present(NativeId window, const Surface& surface, std::span<const RECT> damage) override;

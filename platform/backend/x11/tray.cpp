@@ -126,7 +126,7 @@ void Tray::dock(Icon& icon) {
   XFree(size);
   std::uint32_t info[2] = {0, xembed_mapped};
   write_card32(dpy, icon.window, a._XEMBED_INFO, a._XEMBED_INFO, info);
-  write_utf8(dpy, a, icon.window, a._NET_WM_NAME, icon.spec.tip.empty() ? "Telvana" : icon.spec.tip);
+  write_utf8(dpy, a, icon.window, a._NET_WM_NAME, icon.plan.tip.empty() ? "Telvana" : icon.plan.tip);
   char res_name[] = "telvana-tray", res_class[] = "Telvana";
   XClassHint cls{res_name, res_class};
   XSetClassHint(dpy, icon.window, &cls);
@@ -161,17 +161,17 @@ void Tray::undock_all() {
   XFlush(m_c.dpy());
 }
 
-void Tray::set(std::uint32_t id, const TrayIconSpec& spec) {
+void Tray::set(std::uint32_t id, const TrayIconSpec& plan) {
   auto [it, added] = m_icons.try_emplace(id);
   Icon& icon = it->second;
-  icon.spec = spec;
+  icon.plan = plan;
   if (added || !icon.window) {
     dock(icon);
   } else {
     paint(icon);
     if (m_tip && m_hover_id == id) {
       hide_tip();
-      if (!spec.tip.empty()) show_tip(icon);
+      if (!plan.tip.empty()) show_tip(icon);
     }
   }
   XFlush(m_c.dpy());
@@ -195,7 +195,7 @@ Tray::Icon* Tray::by_window(Window w) {
 void Tray::paint(Icon& icon) {
   if (!icon.window || icon.width <= 0 || icon.height <= 0) return;
   Display* dpy = m_c.dpy();
-  const TrayIconSpec& s = icon.spec;
+  const TrayIconSpec& s = icon.plan;
   int w = icon.width, h = icon.height;
   if (s.width <= 0 || s.height <= 0 || s.argb.size() < static_cast<std::size_t>(s.width) * s.height) {
     XClearWindow(dpy, icon.window);
@@ -280,9 +280,9 @@ Surface render_tip(const std::string& text) {
 }
 
 void Tray::show_tip(const Icon& icon) {
-  if (icon.spec.tip.empty() || !icon.window) return;
+  if (icon.plan.tip.empty() || !icon.window) return;
   Display* dpy = m_c.dpy();
-  m_tip_picture = render_tip(icon.spec.tip);
+  m_tip_picture = render_tip(icon.plan.tip);
   int w = m_tip_picture.width, h = m_tip_picture.height;
   int ix = 0, iy = 0;
   Window child = None;

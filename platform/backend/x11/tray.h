@@ -38,7 +38,7 @@ class Tray {
 
  private:
   struct Icon {
-    TrayIconSpec spec;
+    TrayIconSpec plan;
     Window window = None;
     bool docked = false;
     Window embedder = None;

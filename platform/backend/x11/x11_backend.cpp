@@ -401,32 +401,32 @@ Frame X11Backend::frame_for(const Decoration& d, platform::WindowKind kind, cons
   return f;
 }
 
-NativeId X11Backend::create_window(const WindowSpec& spec) {
+NativeId X11Backend::create_window(const WindowSpec& plan) {
   WindowHints h;
-  h.title = spec.caption;
+  h.title = plan.caption;
   h.res_name = program_invocation_short_name ? program_invocation_short_name : "telvana";
-  h.res_class = spec.class_name;
-  switch (spec.kind) {
+  h.res_class = plan.class_name;
+  switch (plan.kind) {
     case platform::WindowKind::Normal: h.kind = WindowKind::Normal; break;
     case platform::WindowKind::Dialog: h.kind = WindowKind::Dialog; break;
     case platform::WindowKind::Utility: h.kind = WindowKind::Utility; h.skip_taskbar = true; break;
     case platform::WindowKind::Popup: h.kind = WindowKind::PopupMenu; break;
   }
-  h.caption = spec.decoration.caption;
-  h.sizable = spec.decoration.sizable;
-  h.minimize = spec.decoration.minimize_box;
-  h.maximize = spec.decoration.maximize_box;
-  h.topmost = spec.topmost;
-  h.owner = static_cast<Window>(spec.owner);
-  int w = std::max<int>(1, spec.rect.right - spec.rect.left), ht = std::max<int>(1, spec.rect.bottom - spec.rect.top);
-  Window xid = create_toplevel(*m_c, spec.rect.left, spec.rect.top, w, ht, h);
+  h.caption = plan.decoration.caption;
+  h.sizable = plan.decoration.sizable;
+  h.minimize = plan.decoration.minimize_box;
+  h.maximize = plan.decoration.maximize_box;
+  h.topmost = plan.topmost;
+  h.owner = static_cast<Window>(plan.owner);
+  int w = std::max<int>(1, plan.rect.right - plan.rect.left), ht = std::max<int>(1, plan.rect.bottom - plan.rect.top);
+  Window xid = create_toplevel(*m_c, plan.rect.left, plan.rect.top, w, ht, h);
   Win& win = m_windows[xid];
   win.xid = xid;
-  win.client = {spec.rect.left, spec.rect.top, spec.rect.left + w, spec.rect.top + ht};
-  win.topmost = spec.topmost;
-  win.kind = spec.kind;
+  win.client = {plan.rect.left, plan.rect.top, plan.rect.left + w, plan.rect.top + ht};
+  win.topmost = plan.topmost;
+  win.kind = plan.kind;
   win.parent = m_c->root();
-  if (spec.kind != platform::WindowKind::Popup) m_keyboard->attach(xid);
+  if (plan.kind != platform::WindowKind::Popup) m_keyboard->attach(xid);
   if (h.caption && m_c->wm_supports(m_c->atoms()._NET_REQUEST_FRAME_EXTENTS)) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;

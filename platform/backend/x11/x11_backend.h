@@ -46,7 +46,7 @@ class X11Backend final : public Backend, private MessageHost {
   void pump(std::int64_t deadline_ms) override;
 
   Frame frame_for(const Decoration& decoration, platform::WindowKind kind, const Insets& nominal) override;
-  NativeId create_window(const WindowSpec& spec) override;
+  NativeId create_window(const WindowSpec& plan) override;
   void destroy_window(NativeId window) override;
   void set_geometry(NativeId window, const RECT& rect) override;
   void set_caption(NativeId window, std::string_view caption) override;
