@@ -134,6 +134,9 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
   ASSERT_GT(vexel, 0);
   const win::HWND window = waitForWindow("MARVEX", 10s);
   ASSERT_NE(window, nullptr) << "no window \"MARVEX\" appeared";
+  // Its window is found as soon as it exists; it is mapped a moment later.
+  const auto shown_by = std::chrono::steady_clock::now() + 5s;
+  while (!win::IsWindowVisible(window) && std::chrono::steady_clock::now() < shown_by) std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(win::IsWindowVisible(window));
 
   Display* dpy = XOpenDisplay(x.display().c_str());
