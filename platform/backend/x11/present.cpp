@@ -3,10 +3,12 @@
 
 #include "overlay/overlay.h"
 
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -157,11 +159,19 @@ Presenter::Buffer& Presenter::free_buffer() {
   Buffer& b = m_buffers[m_next];
   SegmentOf want{b.shm.shmseg, m_c.shm_completion_event()};
   XEvent ev;
-  if (!XCheckIfEvent(m_c.dpy(), &ev, is_completion_of, reinterpret_cast<XPointer>(&want))) {
-    // After XSync every event of earlier requests is here; no completion
-    // then means the put failed (the window went away): the buffer is free.
-    XSync(m_c.dpy(), False);
-    XCheckIfEvent(m_c.dpy(), &ev, is_completion_of, reinterpret_cast<XPointer>(&want));
+  // Wait for the server to finish reading it, as long as that takes; a
+  // completion that never comes (the put failed because the window went
+  // away) is settled by a round trip: after XSync every event of earlier
+  // requests has arrived.
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (!XCheckIfEvent(m_c.dpy(), &ev, is_completion_of, reinterpret_cast<XPointer>(&want))) {
+    if (std::chrono::steady_clock::now() >= give_up) {
+      XSync(m_c.dpy(), False);
+      XCheckIfEvent(m_c.dpy(), &ev, is_completion_of, reinterpret_cast<XPointer>(&want));
+      break;
+    }
+    pollfd p{ConnectionNumber(m_c.dpy()), POLLIN, 0};
+    poll(&p, 1, 20);
   }
   b.busy = false;
   return b;

@@ -168,7 +168,13 @@ void X11Backend::run_timers() {
 // ---- Events -----------------------------------------------------------------------
 
 bool X11Backend::handle(XEvent& ev) {
-  // Messages from other programs first: a sender waits for each answer.
+  // Presenting waits on these, one a frame: the cheapest test first.
+  if (m_c->has_shm() && ev.type == m_c->shm_completion_event()) {
+    auto& e = reinterpret_cast<XShmCompletionEvent&>(ev);
+    if (Win* w = find(e.drawable); w && w->presenter) w->presenter->completion(ev);
+    return false;
+  }
+  // Messages from other programs next: a sender waits for each answer.
   if (ev.type == ClientMessage && m_link->dispatch(ev)) {
     while (auto p = m_link->take_post())
       if (m_events && m_windows.count(p->window))
@@ -179,11 +185,6 @@ bool X11Backend::handle(XEvent& ev) {
   if (m_keyboard->filter(ev)) return false;
   if (ev.type == MappingNotify) {
     m_keyboard->mapping_changed(ev);
-    return false;
-  }
-  if (m_c->has_shm() && ev.type == m_c->shm_completion_event()) {
-    auto& e = reinterpret_cast<XShmCompletionEvent&>(ev);
-    if (Win* w = find(e.drawable); w && w->presenter) w->presenter->completion(ev);
     return false;
   }
   if (ev.type == PropertyNotify && ev.xproperty.window == m_c->root() &&
