@@ -172,6 +172,13 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxTrayIcon1->SetPopupMenu(RxPopupMenu1);
   RxTrayIcon1->SetActive(true);
 
+  // Checked once the form is built, before FormCreate: a second panel tells
+  // the user, brings the first one forward and ends.
+  SingleInstance1 = new TSingleInstance(this);
+  SingleInstance1->SetAllowedInstances(1);
+  SingleInstance1->SetRestorePrevious(true);
+  SingleInstance1->OnMaxInstances = Method(this, &TForm1::SingleInstance1MaxInstances);
+
   // What the frame window and the window modes work with.
   links.panel = this;
   links.preview_timer = Timer1;
@@ -207,6 +214,8 @@ void TForm1::WndProc(TMessage& message) {
 }
 
 // == 2. Start-up and shutdown ============================================================
+void TForm1::SingleInstance1MaxInstances(TObject*) { ShowMessage("\"Telvana\" is always running!"); }
+
 void TForm1::FormCreate(TObject*) {
   PanelState& st = panel_state();
   // A video client that is already running is taken as it is: no second

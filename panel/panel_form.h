@@ -11,6 +11,7 @@
 #include <forms/bmpcombo.h>
 #include <forms/forms.h>
 #include <forms/rxslider.h>
+#include <forms/single_instance.h>
 #include <forms/trayicon.h>
 
 #include <string>
@@ -50,7 +51,9 @@ class TForm1 : public TForm {
   TMenuItem* About1;
   TTimer* Timer1;  // preview rotation
   TRxTrayIcon* RxTrayIcon1;
+  TSingleInstance* SingleInstance1;  // one running panel only
 
+  void SingleInstance1MaxInstances(TObject* Sender);
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

@@ -210,6 +210,28 @@ TEST_F(Startup, OutOfRangeDesignColorTempAndLogoAreReportedAndTheDefaultsUsed) {
   EXPECT_EQ(ini_value("Design"), "0");
 }
 
+// A second panel: the message, the first panel comes forward, and this one
+// ends before its start-up, so it never starts a second video client.
+TEST_F(Startup, ASecondPanelBringsTheFirstForwardAndEnds) {
+  write_ini("Run=./vexel\nCurChannel=1\nStation1=One\n");
+  std::vector<int> quits;
+  forms::Application->SetQuitHandler([&](int code) { quits.push_back(code); });
+  forms::Application->SetTitle("Telvana");
+  forms::Application->Handle();
+  win::HWND first_app = win::CreateWindowEx(win::WS_EX_TOOLWINDOW, "TApplication", "Telvana", win::WS_POPUP, 0, 0,
+                                            0, 0, nullptr, nullptr, nullptr, nullptr);
+  win::HWND first_panel = win::CreateWindowEx(0, "Editor", "first panel", win::WS_POPUP, 300, 300, 327, 60,
+                                              first_app, nullptr, nullptr, nullptr);
+  win::ShowWindow(first_panel, win::SW_SHOWMINIMIZED);
+  start();
+  EXPECT_EQ(box_texts(), (Strings{"\"Telvana\" is always running!"}));
+  EXPECT_EQ(quits, std::vector<int>{0});
+  EXPECT_FALSE(win::IsIconic(first_panel));
+  EXPECT_TRUE(shell_calls.empty());
+  EXPECT_TRUE(settings_log.empty());
+  EXPECT_TRUE(commands.empty());
+}
+
 // -- The launch that fails ------------------------------------------------------------------
 struct Failure {
   const char* name;
