@@ -1,0 +1,206 @@
+// Marvex and the real Vexel on a private X server: the panel starts the
+// video client with the current station's channel, a slider the user moves
+// changes the driver's picture, and closing the panel writes the panel's
+// keys before the video client writes its own.
+#include <gtest/gtest.h>
+
+#include "artwork/manifest.h"
+#include "backend/backend.h"
+#include "gdi/png.h"
+
+#include <win/user.h>
+
+// Last: Xlib's macros must not meet the platform's names.
+#include "tests/support/xvfb.h"
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kPanelLeft = 350;
+constexpr int kPanelTop = 600;
+
+template <class Pred>
+bool wait_until(Pred pred, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return pred();
+}
+
+// The arguments a process was started with.
+std::vector<std::string> command_line(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  std::string arg;
+  while (std::getline(in, arg, '\0')) args.push_back(arg);
+  return args;
+}
+
+// True while the process exists and has not ended.
+bool running(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(in, text)) return false;
+  std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The mean brightness (0..255) of the screen inside a rectangle.
+double brightness(Display* dpy, const win::RECT& r, const std::string& shot_path) {
+  platform::Surface shot;
+  shot.resize(r.right - r.left, r.bottom - r.top);
+  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
+  if (!image) return -1;
+  double sum = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+      shot.row(y)[x] = static_cast<std::uint32_t>(p);
+      sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+    }
+  XDestroyImage(image);
+  platform::write_png(shot_path, shot);
+  return sum / (shot.width * shot.height);
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The line number of the first line starting with `prefix`, or -1.
+int line_of(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+class MarvexWithVexel : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/marvex-client-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    m_previous = fs::current_path().string();
+    fs::current_path(m_folder);
+    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    for (const artwork::Design& d : artwork::kDesigns) {
+      fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + d.panel, m_folder + "/" + d.panel);
+      for (const char* piece : d.pieces) fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + piece, m_folder + "/" + piece);
+    }
+  }
+  void TearDown() override {
+    fs::current_path(m_previous);
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(m_folder, ignored);
+  }
+
+  std::string ini_path() const { return m_folder + "/MARVEX.INI"; }
+
+  // xdotool on the test's display, one command at a time.
+  void xdotool(telvana::test::Xvfb& x, std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    pid_t p = x.spawn(args);
+    ASSERT_TRUE(x.wait_child(p, 5s).has_value()) << args[1];
+    std::this_thread::sleep_for(100ms);
+  }
+
+  std::string m_folder, m_previous;
+};
+
+TEST_F(MarvexWithVexel, StartsTheChannelFollowsTheSliderAndClosesAfterWritingItsKeys) {
+  telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
+  ASSERT_TRUE(x.ok()) << x.error();
+  struct DisplayGuard {
+    ~DisplayGuard() { platform::use_backend(nullptr); }
+  } guard;
+  // A cable slot: the panel starts the client on channel 105 - 100 = 5.
+  std::ofstream(ini_path()) << "[TV]\nRun=" << TELVANA_BIN_DIR << "/vexel\nCurChannel=105\n"
+                            << "PanelLeft=" << kPanelLeft << "\nPanelTop=" << kPanelTop << "\n"
+                            << "SpecialMode=1\nWidth=320\nHeight=240\n"
+                            << "Station105=Cable Five\nVolume105=500\nBrightness105=60\nContrast105=100\n"
+                            << "Color105=100\nColorTemp105=0\n"
+                            << "[Config]\nDriver32=ATIDRV32.DLL\n";
+
+  pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
+  ASSERT_GT(marvex, 0);
+  win::HWND video = nullptr;
+  ASSERT_TRUE(wait_until([&] { return (video = win::FindWindow("MARVEX", "MARVEX")) != nullptr; }, 15s))
+      << "the panel started no video client";
+  win::DWORD vexel = 0;
+  win::GetWindowThreadProcessId(video, &vexel);
+  ASSERT_NE(vexel, 0u);
+  std::vector<std::string> args = command_line(static_cast<pid_t>(vexel));
+  ASSERT_EQ(args.size(), 2u);
+  EXPECT_EQ(fs::path(args[0]).filename(), "vexel");
+  EXPECT_EQ(args[1], "5");
+
+  win::HWND frame = nullptr;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        frame = win::FindWindow(nullptr, "Form7");
+        win::RECT r{};
+        return frame && win::IsWindowVisible(frame) && win::GetWindowRect(frame, &r) && r.bottom == kPanelTop;
+      },
+      15s))
+      << "no frame above the panel";
+  std::this_thread::sleep_for(800ms);
+  win::RECT inside{};
+  win::GetWindowRect(frame, &inside);
+  inside = {inside.left + 20, inside.top + 30, inside.right - 20, inside.bottom - 20};
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  double before = brightness(dpy, inside, std::string(TELVANA_TEST_DIR) + "/marvex_client_before.png");
+
+  // The brightness slider: a click on its thumb gives it the focus, then
+  // Page Up five times takes it from 60 up to 160.
+  const int thumb_x = kPanelLeft + 73 + 12, thumb_y = kPanelTop + 21 + 30 - 9;
+  xdotool(x, {"mousemove", std::to_string(thumb_x), std::to_string(thumb_y)});
+  xdotool(x, {"click", "1"});
+  for (int i = 0; i < 5; ++i) xdotool(x, {"key", "Prior"});
+  std::this_thread::sleep_for(600ms);
+  double after = brightness(dpy, inside, std::string(TELVANA_TEST_DIR) + "/marvex_client_after.png");
+  EXPECT_GT(after, before + 20) << "the picture did not get brighter: " << before << " -> " << after;
+  XCloseDisplay(dpy);
+
+  // The Exit button.
+  xdotool(x, {"mousemove", std::to_string(kPanelLeft + 313), std::to_string(kPanelTop + 42)});
+  xdotool(x, {"click", "1"});
+  std::optional<int> status = x.wait_child(marvex, 10s);
+  ASSERT_TRUE(status.has_value()) << "the panel did not close";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(wait_until([&] { return !running(static_cast<pid_t>(vexel)); }, 10s)) << "the video client still runs";
+
+  // Keys new to the file are added in the order they are written: the
+  // panel's come before the video client's.
+  std::vector<std::string> lines = lines_of(ini_path());
+  int design = line_of(lines, "Design="), volume = line_of(lines, "CurrentVolume=");
+  int top = line_of(lines, "Top="), left = line_of(lines, "Left=");
+  ASSERT_GE(design, 0);
+  ASSERT_GE(volume, 0);
+  ASSERT_GE(top, 0) << "the video client wrote no geometry";
+  ASSERT_GE(left, 0);
+  EXPECT_LT(design, volume);
+  EXPECT_LT(volume, top);
+  EXPECT_LT(top, left);
+  EXPECT_EQ(lines[static_cast<std::size_t>(volume)], "CurrentVolume=500");
+  EXPECT_GE(line_of(lines, "CurChannel=105"), 0);
+  EXPECT_GE(line_of(lines, "PanelLeft=" + std::to_string(kPanelLeft)), 0);
+}
+
+}  // namespace
