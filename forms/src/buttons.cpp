@@ -7,6 +7,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace forms {
 
@@ -78,6 +79,35 @@ void TButtonControl::focus_changed(bool focused) {
   if (TCustomForm* f = ParentForm())
     if (f->HandleAllocated())
       win::RedrawWindow(f->Handle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ALLCHILDREN);
+}
+
+namespace {
+
+// The lower-case letter after the single '&' of a caption, 0 when none.
+TKeyChar accelerator(const std::string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(caption[i + 1]);
+    return c < 0x80 ? static_cast<TKeyChar>(std::tolower(c)) : static_cast<TKeyChar>(c);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool TButtonControl::mnemonic(TKeyChar key) {
+  TKeyChar a = accelerator(m_text);
+  TKeyChar k = key < 0x80 ? static_cast<TKeyChar>(std::tolower(static_cast<int>(key))) : key;
+  if (a == 0 || a != k || !CanFocus()) return false;
+  discard_typed_chars();
+  // A radio button takes the focus with its check; a push button clicks.
+  if (dynamic_cast<TRadioButton*>(this)) SetFocus();
+  Click();
+  return true;
 }
 
 void TButtonControl::WndProc(TMessage& m) {

@@ -96,7 +96,7 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == m_border_style) return;
   TRect client = ClientRect();
   m_border_style = style;
-  RecreateWnd();
+  recreate_keeping_visibility();
   // The client area keeps its size; the frame grows or shrinks around it.
   SetClientWidth(client.Width());
   SetClientHeight(client.Height());
@@ -105,7 +105,13 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
 void TCustomForm::SetBorderIcons(TBorderIcons icons) {
   if (icons == m_border_icons) return;
   m_border_icons = icons;
+  recreate_keeping_visibility();
+}
+
+void TCustomForm::recreate_keeping_visibility() {
+  bool shown = m_handle && win::IsWindowVisible(m_handle);
   RecreateWnd();
+  if (shown) win::ShowWindow(m_handle, win::SW_SHOW);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle style) {
@@ -392,6 +398,21 @@ void TCustomForm::form_key_up(win::WORD& key, TShiftState shift) {
 
 void TCustomForm::form_key_press(TKeyChar& key) {
   if (OnKeyPress) OnKeyPress(this, key);
+}
+
+bool TCustomForm::mnemonic_pressed(TKeyChar key) {
+  std::vector<TWinControl*> stack{this};
+  while (!stack.empty()) {
+    TWinControl* w = stack.back();
+    stack.pop_back();
+    for (TControl* c : w->m_controls) {
+      if (!c->is_windowed()) continue;
+      auto* child = static_cast<TWinControl*>(c);
+      if (child->Showing() && child->Enabled() && child->mnemonic(key)) return true;
+      stack.push_back(child);
+    }
+  }
+  return false;
 }
 
 bool TCustomForm::dialog_key_pressed(win::WORD key, TWinControl* focused) {

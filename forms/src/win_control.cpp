@@ -384,6 +384,14 @@ void TWinControl::WndProc(TMessage& m) {
     case win::WM_KEYDOWN: case win::WM_SYSKEYDOWN: wm_keydown(m); return;
     case win::WM_KEYUP: case win::WM_SYSKEYUP: wm_keyup(m); return;
     case win::WM_CHAR: wm_char(m); return;
+    case win::WM_SYSCHAR:
+      // Alt and a mnemonic presses the control that carries it.
+      if (TCustomForm* form = ParentForm(); form && form->mnemonic_pressed(static_cast<TKeyChar>(m.WParam))) {
+        m.Result = 0;
+        return;
+      }
+      DefaultHandler(m);
+      return;
     case win::WM_SETFOCUS: wm_setfocus(m); return;
     case win::WM_KILLFOCUS: wm_killfocus(m); return;
     case win::WM_WINDOWPOSCHANGED: wm_windowposchanged(m); return;
@@ -679,6 +687,7 @@ void TWinControl::wm_keyup(TMessage& m) {
 void TWinControl::wm_char(TMessage& m) {
   auto key = static_cast<TKeyChar>(m.WParam);
   TCustomForm* form = ParentForm();
+  if (form && !wants_chars() && key > 32 && form->mnemonic_pressed(key)) return;
   if (form && form != this && form->KeyPreview()) {
     form->form_key_press(key);
     if (key == 0) return;

@@ -178,6 +178,20 @@ TEST_F(Forms, BorderStylesAndIconsGiveTheirWindowStylesAndKeepTheClientSize) {
   }
 }
 
+TEST_F(Forms, ChangingTheBorderOfAShownFormKeepsItShownWithItsClientSize) {
+  auto* f = new TForm(Application);
+  f->SetClientWidth(200);
+  f->SetClientHeight(100);
+  f->Show();
+  f->SetBorderStyle(TFormBorderStyle::bsToolWindow);
+  EXPECT_TRUE(win::IsWindowVisible(f->Handle()));
+  EXPECT_TRUE(static_cast<win::DWORD>(win::GetWindowLong(f->Handle(), win::GWL_EXSTYLE)) & win::WS_EX_TOOLWINDOW);
+  win::RECT client;
+  win::GetClientRect(f->Handle(), &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100);
+}
+
 TEST_F(Forms, ClientSizeSetBeforeTheWindowExistsIsTheWindowsClientSize) {
   auto* f = new TForm(Application);
   f->SetBorderStyle(TFormBorderStyle::bsSingle);

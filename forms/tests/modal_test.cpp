@@ -87,6 +87,49 @@ TEST_F(Modal, KeysAndButtonsEndTheLoopWithTheirResults) {
   }
 }
 
+TEST_F(Modal, MnemonicsPressTheirButtonsWithAltOrFromAButtonAlone) {
+  Dialog d = make_dialog();
+  d.ok->SetCaption("&Apply");
+  d.cancel->SetCaption("&Back");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    TModalResult expected;
+    const char* text;  // the edit field's text afterwards
+  };
+  std::vector<Case> cases = {
+      {"Alt+B from the edit field",
+       [] {
+         hl::key_down(win::VK_MENU);
+         hl::key_press('B');
+         hl::key_up(win::VK_MENU);
+       },
+       mrCancel, "5"},
+      {"a plain b while a button has the focus",
+       [&] {
+         d.ok->SetFocus();
+         hl::key_press('B');
+       },
+       mrCancel, "5"},
+      {"a plain a in the edit field is typed, then Alt+A",
+       [] {
+         hl::key_press('A');
+         hl::key_down(win::VK_MENU);
+         hl::key_press('A');
+         hl::key_up(win::VK_MENU);
+       },
+       mrOk, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.edit->SetText("5");
+    d.form->SetActiveControl(d.edit);
+    after(50, c.act);
+    EXPECT_EQ(d.form->ShowModal(), c.expected);
+    EXPECT_EQ(d.edit->Text(), c.text);
+  }
+}
+
 TEST_F(Modal, OtherFormsAreDisabledWhileTheDialogRunsAndEnabledAfter) {
   auto* main_form = new TForm(Application);
   main_form->SetBounds(0, 0, 300, 200);

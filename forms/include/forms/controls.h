@@ -359,6 +359,12 @@ protected:
   virtual void key_up(win::WORD& key, TShiftState shift) { (void)key, (void)shift; }
   virtual void key_press(TKeyChar& key) { (void)key; }
   virtual void focus_changed(bool focused) { (void)focused; }
+  // Whether typed characters are the control's (an edit field's) rather
+  // than mnemonics of the form's buttons; buttons answer no.
+  virtual bool wants_chars() const { return true; }
+  // A mnemonic ("&x" in the caption) typed with Alt, or alone while a button
+  // has the focus; true when the control took it.
+  virtual bool mnemonic(TKeyChar key) { (void)key; return false; }
   // Enter or Esc that no control wants: first asked of the focused control
   // (focused true), then of every other control of the form; true when taken.
   virtual bool dialog_key(win::WORD key, bool focused) { (void)key, (void)focused; return false; }

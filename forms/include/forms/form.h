@@ -104,6 +104,8 @@ public:
   void form_key_press(TKeyChar& key);
   // Enter or Esc that the focused control does not take; true when a button took it.
   bool dialog_key_pressed(win::WORD key, TWinControl* focused);
+  // A mnemonic character; true when a control of the form took it.
+  bool mnemonic_pressed(TKeyChar key);
 
 protected:
   void CreateParams(TCreateParams& params) override;
@@ -114,6 +116,7 @@ protected:
 
 private:
   void place_for_show();
+  void recreate_keeping_visibility();
   void apply_window_state();
   void close_modal();
   void wm_activate(TMessage& m);

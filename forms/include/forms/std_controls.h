@@ -23,6 +23,8 @@ protected:
   void key_up(win::WORD& key, TShiftState shift) override;
   void focus_changed(bool focused) override;
   void WndProc(TMessage& m) override;
+  bool wants_chars() const override { return false; }
+  bool mnemonic(TKeyChar key) override;
   // Pressed and the pointer still over it: drawn pushed in.
   bool m_down = false;
   bool m_tracking = false;
