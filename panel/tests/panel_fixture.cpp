@@ -204,26 +204,39 @@ void PanelTest::pick(int index) {
 }
 
 namespace {
-std::string g_typed;
-void CALLBACK type_into_dialog(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+std::function<void()> g_in_dialog;
+bool* g_focus_in_edit = nullptr;
+void CALLBACK act_in_dialog(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   win::KillTimer(nullptr, id);
-  hl::type_text(g_typed);
-  hl::key_press(win::VK_RETURN);
+  if (g_in_dialog) g_in_dialog();
 }
 void CALLBACK give_up_dialog(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   win::KillTimer(nullptr, id);
-  if (Form3->modal()) Form3->Close();
+  if (!Form3->modal()) return;
+  if (g_focus_in_edit) *g_focus_in_edit = win::GetFocus() == Form3->Edit1->Handle();
+  Form3->Close();
 }
 }  // namespace
 
-bool PanelTest::quick_channel(const std::string& typed) {
-  g_typed = typed;
-  win::UINT_PTR typing = win::SetTimer(nullptr, 0, 10, type_into_dialog);
+bool PanelTest::run_quick_channel(std::function<void()> in_dialog) {
+  g_in_dialog = std::move(in_dialog);
+  g_focus_in_edit = &focus_in_edit_at_end;
+  focus_in_edit_at_end = false;
+  win::UINT_PTR acting = win::SetTimer(nullptr, 0, 10, act_in_dialog);
   win::UINT_PTR giving_up = win::SetTimer(nullptr, 0, 500, give_up_dialog);
   bool closed = Form3->ShowModal() == forms::mrOk;
-  win::KillTimer(nullptr, typing);
+  win::KillTimer(nullptr, acting);
   win::KillTimer(nullptr, giving_up);
+  g_in_dialog = nullptr;
+  g_focus_in_edit = nullptr;
   return closed;
+}
+
+bool PanelTest::quick_channel(const std::string& typed) {
+  return run_quick_channel([typed] {
+    hl::type_text(typed);
+    hl::key_press(win::VK_RETURN);
+  });
 }
 
 std::vector<std::string> PanelTest::list_items() const {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,11 @@ class PanelTest : public ::testing::Test {
   // The quick channel dialog, shown modally; `typed` goes into its field
   // and the button is pressed; true when the dialog closed.
   bool quick_channel(const std::string& typed);
+  // The same with `in_dialog` run once the dialog is open; a dialog still
+  // open after 500 ms is closed, and focus_in_edit_at_end says whether the
+  // entry field had the focus then.
+  bool run_quick_channel(std::function<void()> in_dialog);
+  bool focus_in_edit_at_end = false;
 
   std::vector<std::string> list_items() const;
   static std::string slot_name(int slot) { return panel_state().Stations.slot(slot).name; }

@@ -96,5 +96,27 @@ TEST_F(QuickChannel, TextsThatAreNoChannelKeepTheDialogOpen) {
   }
 }
 
+// Leaving the field with a text that is no number says so at once and puts
+// the focus back into the field.
+TEST_F(QuickChannel, LeavingTheFieldWithNoNumberSaysSoAndKeepsTheFocusThere) {
+  start_on("CurChannel=3\nStation3=Three\n");
+  EXPECT_FALSE(run_quick_channel([] {
+    hl::type_text("7a");
+    hl::key_press(win::VK_TAB);
+  }));
+  EXPECT_EQ(box_texts(), (Strings{"VÝRAZ NENÍ CELÉ ČÍSLO !"}));
+  EXPECT_TRUE(focus_in_edit_at_end);
+  EXPECT_TRUE(commands.empty());
+}
+
+// The dialog opens with the focus in the field and its whole text chosen,
+// so typing replaces the channel shown.
+TEST_F(QuickChannel, TypingReplacesTheChannelShown) {
+  start_on("CurChannel=3\nStation3=Three\nStation9=Nine\n");
+  Form3->Edit1->SetText("3");
+  EXPECT_TRUE(quick_channel("9"));
+  EXPECT_EQ(panel_state().CurrentSlot, 9);
+}
+
 }  // namespace
 }  // namespace marvex_test
