@@ -101,9 +101,11 @@ win::HWND TApplication::Handle() {
   if (m_handle && !win::IsWindow(m_handle)) m_handle = nullptr;  // the display was reset under us
   if (!m_handle) {
     ensure_class(kAppClass, app_proc, 0);
+    // No size and off the screen: a program that shows this window (as the
+    // panel does when it comes back from the tray) shows nothing.
     m_handle = win::CreateWindowEx(win::WS_EX_TOOLWINDOW, kAppClass, m_title.c_str(),
-                                   win::WS_POPUP | win::WS_CLIPSIBLINGS, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                   nullptr);
+                                   win::WS_POPUP | win::WS_CLIPSIBLINGS, -100, -100, 0, 0, nullptr, nullptr,
+                                   nullptr, nullptr);
   }
   return m_handle;
 }

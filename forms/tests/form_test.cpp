@@ -110,6 +110,34 @@ TEST_F(Forms, AMainFormThatClosesInOnCreateEndsTheProgramBeforeItShows) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+TEST_F(Forms, MinimizeAndRestoreTakeTheShownFormsAndLeaveTheHiddenOnesAlone) {
+  Application->CreateForm(FormA);
+  Application->CreateForm(FormB);
+  auto* hidden = new TForm(Application);
+  hidden->HandleNeeded();
+  FormA->Show();
+  FormB->Show();
+  std::vector<std::string> events;
+  Application->OnMinimize = [&](TObject*) { events.push_back("minimize"); };
+  Application->OnRestore = [&](TObject*) { events.push_back("restore"); };
+  Application->Minimize();
+  EXPECT_TRUE(win::IsIconic(FormA->Handle()));
+  EXPECT_TRUE(win::IsIconic(FormB->Handle()));
+  EXPECT_FALSE(win::IsWindowVisible(hidden->Handle()));
+  // Showing the application window, as a program may, shows nothing on the screen.
+  win::ShowWindow(Application->Handle(), win::SW_SHOW);
+  win::RECT r;
+  win::GetWindowRect(Application->Handle(), &r);
+  EXPECT_TRUE(r.right <= 0 || r.bottom <= 0);
+  Application->Restore();
+  EXPECT_FALSE(win::IsIconic(FormA->Handle()));
+  EXPECT_FALSE(win::IsIconic(FormB->Handle()));
+  EXPECT_FALSE(win::IsWindowVisible(hidden->Handle()));
+  Application->BringToFront();
+  EXPECT_TRUE(win::GetForegroundWindow() == FormA->Handle() || win::GetForegroundWindow() == FormB->Handle());
+  EXPECT_EQ(events, (std::vector<std::string>{"minimize", "restore"}));
+}
+
 TEST_F(Forms, OnCloseQueryCanRefuseAndOnCloseCanKeepTheForm) {
   auto* f = new TForm(Application);
   auto* other = new TForm(Application);

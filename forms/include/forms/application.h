@@ -51,7 +51,9 @@ public:
   TApplication();
   ~TApplication() override;
 
-  // The hidden application window, made when first asked for.
+  // The hidden application window, made when first asked for: no size,
+  // off the screen, so that showing it shows nothing. The forms' windows
+  // are the program's task-bar entries.
   win::HWND Handle();
   bool HandleAllocated() const { return m_handle != nullptr; }
   const std::string& Title() const { return m_title; }
