@@ -1,7 +1,9 @@
 // Writes the first settings file the suite starts from:
 //   make_ini <output file> <video client path> <driver library name>
 // The station table holds the simulated line-up in the antenna band, each
-// station at its own channel with its logo and middle picture values.
+// station at its own channel with its logo and middle picture values. The
+// panel starts centred low on a 1024 x 768 screen, so that the frame and
+// the 320 x 240 picture above it are on the screen too.
 #include "lineup.h"
 
 #include <cstdio>
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fprintf(f, "[TV]\n");
+  std::fprintf(f, "PanelLeft=348\nPanelTop=420\n");
   std::fprintf(f, "Run=%s\n", argv[2]);
   std::fprintf(f, "CurChannel=1\n");
   std::fprintf(f, "SpecialMode=1\n");

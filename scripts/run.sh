@@ -32,10 +32,9 @@ case "$data_home" in /*) ;; *) data_home="$HOME/.local/share" ;; esac
 work="$data_home/telvana"
 mkdir -p "$work"
 if [ ! -e "$work/MARVEX.INI" ]; then
-  # The first settings file: the build's, with the panel placed where the
+  # The first settings file: the build's, which places the panel where the
   # frame and the picture above it are on a 1024 x 768 screen.
-  awk '{ print } /^\[TV\]/ { print "PanelLeft=348"; print "PanelTop=420" }' \
-    build/bin/MARVEX.INI >"$work/MARVEX.INI"
+  cp build/bin/MARVEX.INI "$work/MARVEX.INI"
   echo "Made $work/MARVEX.INI from build/bin/MARVEX.INI."
 fi
 cp -f build/bin/*.bmp "$work/"

@@ -108,6 +108,11 @@ protected:
     std::stringstream text;
     text << in.rdbuf();
     std::string ini = text.str();
+    // The shipped file places the panel itself; this test's place replaces it.
+    for (const char* key : {"\nPanelLeft=", "\nPanelTop="}) {
+      std::size_t line = ini.find(key);
+      if (line != std::string::npos) ini.erase(line + 1, ini.find('\n', line + 1) - line);
+    }
     std::string head = "[TV]\n";
     std::size_t at = ini.find(head);
     ASSERT_NE(at, std::string::npos);
