@@ -85,9 +85,15 @@ constexpr std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
 }
 
+// Where a packed DIB's parts lie, relative to its first byte.
+struct Layout {
+  std::uint64_t table_end = 0;  // end of header, masks and colour table
+  std::uint64_t pixels = 0;     // first byte of the pixel data
+};
+
 // Decodes the packed DIB in `in`. pixel_offset, when the file header gave
 // one, is where the pixels start relative to the DIB's first byte.
-ImageResult decode_dib(Bytes in, std::optional<std::uint64_t> pixel_offset) {
+ImageResult decode_dib(Bytes in, std::optional<std::uint64_t> pixel_offset, Layout* where = nullptr) {
   if (!in.has(0, 4)) return ImageResult::fail("truncated bitmap header");
   Header h;
   h.size = in.u32(0);
@@ -195,6 +201,7 @@ ImageResult decode_dib(Bytes in, std::optional<std::uint64_t> pixel_offset) {
   }
   if (h.bits <= 8 && !in.has(table_start, colors * entry)) return ImageResult::fail("truncated colour table");
   if (offset > in.d.size()) return ImageResult::fail("pixel data starts past the end of the file");
+  if (where) *where = {table_end, offset};
 
   Image img;
   img.bits = h.bits;
@@ -397,13 +404,60 @@ bool fail(std::string* error, const std::string& message) {
 
 ImageResult load_dib(std::span<const std::uint8_t> bytes) { return decode_dib(Bytes{bytes}, std::nullopt); }
 
-ImageResult load_bmp(std::span<const std::uint8_t> bytes) {
+namespace {
+
+ImageResult load_bmp(std::span<const std::uint8_t> bytes, Layout* where) {
   Bytes in{bytes};
   if (!in.has(0, 14)) return ImageResult::fail("too short for a bitmap file");
   if (bytes[0] != 'B' || bytes[1] != 'M') return ImageResult::fail("not a bitmap file (no \"BM\" signature)");
   const std::uint32_t off = in.u32(10);
   if (off < 14) return ImageResult::fail("pixel data starts inside the file header");
-  return decode_dib(Bytes{bytes.subspan(14)}, static_cast<std::uint64_t>(off - 14));
+  return decode_dib(Bytes{bytes.subspan(14)}, static_cast<std::uint64_t>(off - 14), where);
+}
+
+}  // namespace
+
+ImageResult load_bmp(std::span<const std::uint8_t> bytes) { return load_bmp(bytes, nullptr); }
+
+std::vector<std::uint8_t> bmp_file_from_dib(std::span<const std::uint8_t> dib, std::string* error) {
+  Layout where;
+  ImageResult r = decode_dib(Bytes{dib}, std::nullopt, &where);
+  if (!r) {
+    fail(error, r.error);
+    return {};
+  }
+  std::vector<std::uint8_t> out;
+  out.reserve(14 + dib.size());
+  out.push_back('B');
+  out.push_back('M');
+  put_u32(out, static_cast<std::uint32_t>(14 + dib.size()));
+  put_u32(out, 0);
+  put_u32(out, static_cast<std::uint32_t>(14 + where.pixels));
+  out.insert(out.end(), dib.begin(), dib.end());
+  return out;
+}
+
+std::vector<std::uint8_t> dib_from_bmp_file(std::span<const std::uint8_t> file, std::string* error) {
+  Layout where;
+  ImageResult r = load_bmp(file, &where);
+  if (!r) {
+    fail(error, r.error);
+    return {};
+  }
+  // A packed DIB has its pixels right after the colour table; some writers
+  // leave a gap before them, which is closed here.
+  if (where.pixels < where.table_end) {
+    fail(error, "pixel data starts inside the colour table");
+    return {};
+  }
+  auto body = file.subspan(14);
+  std::vector<std::uint8_t> dib(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(where.table_end));
+  // An old core file may carry a short colour table, which only its pixel
+  // offset reveals; a packed DIB has no offset, so the table is filled up.
+  if (r.image->bits <= 8 && Bytes{body}.u32(0) == 12)
+    dib.resize(std::max<std::size_t>(dib.size(), 12 + 3 * (std::size_t{1} << r.image->bits)), 0);
+  dib.insert(dib.end(), body.begin() + static_cast<std::ptrdiff_t>(where.pixels), body.end());
+  return dib;
 }
 
 ImageResult load_bmp_file(const std::string& path) {

@@ -33,6 +33,14 @@ ImageResult load_bmp(std::span<const std::uint8_t> file);
 ImageResult load_dib(std::span<const std::uint8_t> packed_dib);
 ImageResult load_bmp_file(const std::string& path);
 
+// A packed DIB as a BMP file: the 14-byte "BM" header in front, pointing at
+// the pixels. Empty (and *error set) for a DIB load_dib refuses.
+std::vector<std::uint8_t> bmp_file_from_dib(std::span<const std::uint8_t> dib, std::string* error = nullptr);
+// The packed DIB inside a BMP file, with any gap the file leaves between the
+// colour table and the pixels closed. Empty (and *error set) for a file
+// load_bmp refuses.
+std::vector<std::uint8_t> dib_from_bmp_file(std::span<const std::uint8_t> file, std::string* error = nullptr);
+
 // Empty result (and *error set) for an empty surface, a depth not listed
 // above, or a palette with more colours than the depth holds.
 std::vector<std::uint8_t> encode_bmp(const Surface& image, int bits = 24,

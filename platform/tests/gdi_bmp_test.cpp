@@ -222,6 +222,16 @@ TEST(GdiBmp, HandMadeLayoutsDecodeToTheirPixels) {
     cases.push_back({"core 8", f, 3, 1, {B, R, K}});
   }
   {
+    BmpFile f;  // core header, 4-bit, a table of three entries: the pixel offset tells
+    f.header = 12;
+    f.bits = 4;
+    f.width = 3;
+    f.height = 1;
+    f.palette = {K, R, B};
+    f.pixels = {0x21, 0x00, 0, 0};
+    cases.push_back({"core 4, short table", f, 3, 1, {B, R, K}});
+  }
+  {
     BmpFile f;  // 16-bit 5-6-5 through bit fields after a 40-byte header
     f.bits = 16;
     f.compression = BI_BITFIELDS;
@@ -275,14 +285,44 @@ TEST(GdiBmp, HandMadeLayoutsDecodeToTheirPixels) {
     f.pixels = {3, 0x12, 0, 3, 0x32, 0x10, 1, 0x20, 0, 1};
     cases.push_back({"RLE4", f, 7, 1, {R, G, R, B, G, R, G}});
   }
+  {
+    BmpFile f;  // pixels placed four bytes after the header, the gap filled with junk
+    f.height = 1;
+    f.off_bits = 14 + 40 + 4;
+    f.pixels = {0xEE, 0xEE, 0xEE, 0xEE, 0, 255, 0, 255, 255, 255, 0, 0};
+    cases.push_back({"gap before pixels", f, 2, 1, {G, W}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::ImageResult r = platform::load_bmp(c.file.bytes());
+    const Bytes file = c.file.bytes();
+    platform::ImageResult r = platform::load_bmp(file);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.image->pixels.width, c.w);
     EXPECT_EQ(r.image->pixels.height, c.h);
     EXPECT_EQ(r.image->pixels.pixels, c.expect);
+
+    // The clipboard's round trip: file -> packed DIB -> file keeps the pixels.
+    std::string error;
+    const Bytes dib = platform::dib_from_bmp_file(file, &error);
+    ASSERT_FALSE(dib.empty()) << error;
+    platform::ImageResult packed = platform::load_dib(dib);
+    ASSERT_TRUE(packed) << packed.error;
+    EXPECT_EQ(packed.image->pixels.pixels, c.expect);
+    const Bytes again = platform::bmp_file_from_dib(dib, &error);
+    ASSERT_FALSE(again.empty()) << error;
+    platform::ImageResult reread = platform::load_bmp(again);
+    ASSERT_TRUE(reread) << reread.error;
+    EXPECT_EQ(reread.image->pixels.pixels, c.expect);
   }
+  // What cannot be read is not wrapped or unwrapped either.
+  std::string error;
+  BmpFile short_file;
+  short_file.cut = 40;
+  EXPECT_TRUE(platform::dib_from_bmp_file(short_file.bytes(), &error).empty());
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_TRUE(platform::bmp_file_from_dib(Bytes{40, 0, 0, 0}, &error).empty());
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(GdiBmp, MalformedFilesAreRefusedWithAMessage) {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "x11_support.h"
-#include "backend/x11/images.h"
+#include "gdi/bmp.h"
+#include "gdi/png.h"
 #include "backend/x11/x11_backend.h"
 #include "tests/support/xvfb.h"
 
@@ -50,7 +51,10 @@ std::vector<std::uint8_t> make_dib(int w, int h, int seed) {
   return d;
 }
 
-int count_mismatches(const x11::Rgba& img, int w, int h, int seed) {
+// Pixels of a decoded picture that differ from pattern(); -1 when it did not decode or has another size.
+int count_mismatches(const platform::ImageResult& decoded, int w, int h, int seed) {
+  if (!decoded) return -1;
+  const platform::Surface& img = decoded.image->pixels;
   if (img.width != w || img.height != h) return -1;
   int wrong = 0;
   for (int y = 0; y < h; ++y)
@@ -117,10 +121,7 @@ TEST_F(Clipboard_, BitmapCopiedByOneProcessIsReadPixelExactByAnotherAndByXclip) 
 
   ClipboardData got = backend->clipboard_read();
   ASSERT_TRUE(got.formats.count(cf_dib));
-  x11::Rgba img;
-  std::string error;
-  ASSERT_TRUE(x11::decode_dib(got.formats[cf_dib], img, error)) << error;
-  EXPECT_EQ(count_mismatches(img, w, h, seed), 0);
+  EXPECT_EQ(count_mismatches(platform::load_dib(got.formats[cf_dib]), w, h, seed), 0);
 
   std::string png = dir + "/x11_clip.png", bmp = dir + "/x11_clip.bmp", targets = dir + "/x11_clip.targets";
   sh("xclip -selection clipboard -t TARGETS -o > " + targets);
@@ -131,15 +132,8 @@ TEST_F(Clipboard_, BitmapCopiedByOneProcessIsReadPixelExactByAnotherAndByXclip) 
   EXPECT_NE(listed.find("image/png"), std::string::npos) << listed;
   EXPECT_NE(listed.find("image/bmp"), std::string::npos) << listed;
 
-  x11::Rgba from_png;
-  ASSERT_TRUE(x11::decode_png(slurp(png), from_png, error)) << error;
-  EXPECT_EQ(count_mismatches(from_png, w, h, seed), 0);
-  auto file = slurp(bmp);
-  std::vector<std::uint8_t> dib;
-  ASSERT_TRUE(x11::bmp_file_to_dib(file, dib, error)) << error << " (" << file.size() << " bytes)";
-  x11::Rgba from_bmp;
-  ASSERT_TRUE(x11::decode_dib(dib, from_bmp, error)) << error;
-  EXPECT_EQ(count_mismatches(from_bmp, w, h, seed), 0);
+  EXPECT_EQ(count_mismatches(platform::decode_png(slurp(png)), w, h, seed), 0);
+  EXPECT_EQ(count_mismatches(platform::load_bmp(slurp(bmp)), w, h, seed), 0);
   x.kill_child(copier);
 }
 
@@ -156,10 +150,7 @@ TEST_F(Clipboard_, EveryCopyByAnotherProcessIsNoticedAndOursIsNot) {
   EXPECT_EQ(backend->clipboard_read().formats[cf_text], mine.formats[cf_text]);
   pid_t second = start_copier(16, 16, 2);
   ClipboardData got = backend->clipboard_read();
-  x11::Rgba img;
-  std::string error;
-  ASSERT_TRUE(x11::decode_dib(got.formats[cf_dib], img, error)) << error;
-  EXPECT_EQ(count_mismatches(img, 16, 16, 2), 0);
+  EXPECT_EQ(count_mismatches(platform::load_dib(got.formats[cf_dib]), 16, 16, 2), 0);
   x.kill_child(first);
   x.kill_child(second);
 }
@@ -176,4 +167,34 @@ TEST_F(Clipboard_, TextFromAnotherProgramArrivesAsUtf8) {
   EXPECT_EQ(std::string(got.formats[cf_text].begin(), got.formats[cf_text].end()), text);
   EXPECT_FALSE(got.formats.count(cf_dib));
   x.kill_child(xclip);
+}
+
+TEST_F(Clipboard_, PictureFromAnotherProgramArrivesAsABitmapInEitherForm) {
+  const int w = 37, h = 21, seed = 5;
+  platform::Surface picture;
+  picture.resize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) picture.row(y)[x] = pattern(x, y, seed);
+  struct Case {
+    const char* target;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {{"image/png", platform::encode_png(picture)}, {"image/bmp", platform::encode_bmp(picture, 24)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string file = dir + "/x11_clip_in.img";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    int before = events.clipboard_changes;
+    pid_t xclip = x.spawn({"/bin/sh", "-c", std::string("exec xclip -quiet -selection clipboard -t ") + c.target +
+                                                " -i < " + file});
+    ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before; }));
+    ClipboardData got = backend->clipboard_read();
+    ASSERT_TRUE(got.formats.count(cf_dib));
+    EXPECT_EQ(count_mismatches(platform::load_dib(got.formats[cf_dib]), w, h, seed), 0);
+    x.kill_child(xclip);
+    // The owner's end is a change too: wait for it, so that the next case
+    // waits for its own owner.
+    ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before + 1; }));
+  }
 }

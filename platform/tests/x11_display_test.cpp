@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "x11_support.h"
-#include "backend/x11/images.h"
 #include "backend/x11/x11_backend.h"
 #include "tests/support/xvfb.h"
 

@@ -75,7 +75,7 @@ inline bool eventually(const std::function<bool()>& done,
   }                                                                                     \
   }
 
-#include "backend/x11/images.h"
+#include "gdi/png.h"
 
 #include <deque>
 #include <fstream>
@@ -165,11 +165,10 @@ inline std::vector<std::uint32_t> grab_screen(Display* dpy, int x, int y, int w,
 
 // Writes 0x00RRGGBB pixels as a PNG, to look at.
 inline void save_png(const std::string& path, const std::vector<std::uint32_t>& px, int w, int h) {
-  platform::x11::Rgba img{w, h, {}};
-  for (std::uint32_t p : px) img.pixels.push_back(0xFF000000u | p);
-  auto bytes = platform::x11::encode_png(img);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  platform::Surface img;
+  img.resize(w, h);
+  img.pixels = px;
+  platform::write_png(path, img);
 }
 
 inline platform::Surface solid_surface(int w, int h, std::uint32_t colour) {

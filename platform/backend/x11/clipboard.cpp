@@ -1,8 +1,9 @@
 // The CLIPBOARD selection; see clipboard.h.
 #include "backend/x11/clipboard.h"
 
-#include "backend/x11/images.h"
 #include "backend/x11/properties.h"
+#include "gdi/bmp.h"
+#include "gdi/png.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
@@ -60,8 +61,12 @@ void Clipboard::build_offers(const ClipboardData& data) {
   const Atoms& a = m_c.atoms();
   auto dib = data.formats.find(cf_dib);
   if (dib != data.formats.end() && !dib->second.empty()) {
-    m_offers[a.image_bmp] = {a.image_bmp, std::make_shared<std::vector<std::uint8_t>>(dib_to_bmp_file(dib->second))};
-    m_offers[a.image_png] = {a.image_png, nullptr};  // encoded on first request
+    // A bitmap that cannot be read is not offered in any image form.
+    std::vector<std::uint8_t> file = bmp_file_from_dib(dib->second);
+    if (!file.empty()) {
+      m_offers[a.image_bmp] = {a.image_bmp, std::make_shared<std::vector<std::uint8_t>>(std::move(file))};
+      m_offers[a.image_png] = {a.image_png, nullptr};  // encoded on first request
+    }
   }
   auto text = data.formats.find(cf_text);
   if (text != data.formats.end()) {
@@ -78,14 +83,14 @@ std::optional<Clipboard::Offer> Clipboard::offer_for(Atom target) {
   auto it = m_offers.find(target);
   if (it == m_offers.end()) return std::nullopt;
   if (!it->second.bytes && target == m_c.atoms().image_png) {
-    Rgba image;
-    std::string error;
     auto dib = m_data.formats.find(cf_dib);
-    if (dib == m_data.formats.end() || !decode_dib(dib->second, image, error)) {
+    ImageResult image = dib == m_data.formats.end() ? ImageResult::fail("no bitmap") : load_dib(dib->second);
+    std::vector<std::uint8_t> png = image ? encode_png(image.image->pixels) : std::vector<std::uint8_t>{};
+    if (png.empty()) {
       m_offers.erase(it);
       return std::nullopt;
     }
-    it->second.bytes = std::make_shared<std::vector<std::uint8_t>>(encode_png(image));
+    it->second.bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(png));
   }
   return it->second;
 }
@@ -347,20 +352,17 @@ ClipboardData Clipboard::read() {
     targets = {a.image_bmp, a.image_png, a.UTF8_STRING, XA_STRING};  // owners that list nothing
   }
   auto offered = [&](Atom t) { return std::find(targets.begin(), targets.end(), t) != targets.end(); };
-  std::string error;
-  bool have_bitmap = false;
   if (offered(a.image_bmp)) {
-    std::vector<std::uint8_t> dib;
-    Rgba check;
-    if (auto bmp = fetch(a.image_bmp, nullptr); bmp && bmp_file_to_dib(*bmp, dib, error) && decode_dib(dib, check, error)) {
-      out.formats[cf_dib] = std::move(dib);
-      have_bitmap = true;
+    if (auto bmp = fetch(a.image_bmp, nullptr)) {
+      std::vector<std::uint8_t> dib = dib_from_bmp_file(*bmp);
+      if (!dib.empty()) out.formats[cf_dib] = std::move(dib);
     }
   }
-  if (!have_bitmap && offered(a.image_png)) {
-    Rgba image;
-    if (auto png = fetch(a.image_png, nullptr); png && decode_png(*png, image, error))
-      out.formats[cf_dib] = encode_dib(image);
+  if (!out.formats.count(cf_dib) && offered(a.image_png)) {
+    if (auto png = fetch(a.image_png, nullptr)) {
+      // 32 bits per pixel: the form every reader of a packed DIB takes.
+      if (ImageResult image = decode_png(*png)) out.formats[cf_dib] = encode_dib(image.image->pixels, 32);
+    }
   }
   if (offered(a.UTF8_STRING)) {
     if (auto text = fetch(a.UTF8_STRING, nullptr)) {
