@@ -400,6 +400,19 @@ bool fail(std::string* error, const std::string& message) {
   return false;
 }
 
+// A BMP file: the 14-byte file header, then the packed DIB.
+std::vector<std::uint8_t> with_file_header(std::span<const std::uint8_t> dib, std::uint64_t pixels_at) {
+  std::vector<std::uint8_t> out;
+  out.reserve(14 + dib.size());
+  out.push_back('B');
+  out.push_back('M');
+  put_u32(out, static_cast<std::uint32_t>(14 + dib.size()));
+  put_u32(out, 0);
+  put_u32(out, static_cast<std::uint32_t>(14 + pixels_at));
+  out.insert(out.end(), dib.begin(), dib.end());
+  return out;
+}
+
 }  // namespace
 
 ImageResult load_dib(std::span<const std::uint8_t> bytes) { return decode_dib(Bytes{bytes}, std::nullopt); }
@@ -426,15 +439,7 @@ std::vector<std::uint8_t> bmp_file_from_dib(std::span<const std::uint8_t> dib, s
     fail(error, r.error);
     return {};
   }
-  std::vector<std::uint8_t> out;
-  out.reserve(14 + dib.size());
-  out.push_back('B');
-  out.push_back('M');
-  put_u32(out, static_cast<std::uint32_t>(14 + dib.size()));
-  put_u32(out, 0);
-  put_u32(out, static_cast<std::uint32_t>(14 + where.pixels));
-  out.insert(out.end(), dib.begin(), dib.end());
-  return out;
+  return with_file_header(dib, where.pixels);
 }
 
 std::vector<std::uint8_t> dib_from_bmp_file(std::span<const std::uint8_t> file, std::string* error) {
@@ -596,15 +601,7 @@ std::vector<std::uint8_t> encode_bmp(const Surface& image, int bits, std::span<c
   std::vector<std::uint8_t> dib = encode_dib(image, bits, palette, error);
   if (dib.empty()) return {};
   const std::uint32_t colors = bits <= 8 ? 1u << bits : 0u;
-  std::vector<std::uint8_t> out;
-  out.reserve(14 + dib.size());
-  out.push_back('B');
-  out.push_back('M');
-  put_u32(out, static_cast<std::uint32_t>(14 + dib.size()));
-  put_u32(out, 0);
-  put_u32(out, 14 + 40 + colors * 4);
-  out.insert(out.end(), dib.begin(), dib.end());
-  return out;
+  return with_file_header(dib, 40 + colors * 4);
 }
 
 bool write_bmp(const std::string& path, const Surface& image, int bits, std::span<const std::uint32_t> palette,
