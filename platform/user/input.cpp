@@ -357,7 +357,7 @@ static void send_activate_app(bool active) {
     if (Window* w = own_window(h)) send_message(w, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
 }
 
-void activate_window(Window* w, bool mouse, bool raise) {
+void activate_window(Window* w, bool mouse, bool raise, bool tell_display) {
   if (w == nullptr || w->foreign || w->desktop) return;
   w = root_of(w);
   if (!w->alive || w->destroying || !w->top) return;
@@ -381,7 +381,7 @@ void activate_window(Window* w, bool mouse, bool raise) {
   s.active = hwnd;
   if (Window* owner = own_window(w->owner))
     if (owner->top) owner->top->last_active_popup = hwnd;
-  backend().activate(w->top->native);
+  if (tell_display) backend().activate(w->top->native);
   send_message(w, WM_NCACTIVATE, TRUE, 0);
   if (w->alive && s.active == hwnd)
     send_message(w, WM_ACTIVATE,

@@ -149,7 +149,9 @@ bool convert_input(QueueEntry& e);
 void note_async_mouse(const MouseInput& in);
 void note_async_key(const KeyInput& in);
 bool offer_to_filters(const QueueEntry& e);
-void activate_window(Window* w, bool mouse, bool raise);
+// tell_display false: the display itself moved its focus to w, so asking it
+// to activate w again would only answer a stale event with a new request.
+void activate_window(Window* w, bool mouse, bool raise, bool tell_display = true);
 void deactivate_for(Window* w);           // w hides or dies: activation moves on
 void focus_lost_with(Window* w);          // w (or an ancestor) hides or dies
 void release_capture_of(Window* w);

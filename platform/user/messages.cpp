@@ -271,7 +271,11 @@ public:
           activate_window(p, false, false);
         return;
       }
-      if (S().active != w->handle) activate_window(w, false, false);
+      // Only follow the display here. Focus events arrive after the
+      // requests that caused them: answering a late one for a window we
+      // have since left with a new request makes two of our windows take
+      // the focus from each other for ever.
+      if (S().active != w->handle) activate_window(w, false, false, false);
     } else if (S().active == w->handle) {
       deactivate_for(nullptr);
     }

@@ -142,7 +142,9 @@ void X11Backend::pump(std::int64_t deadline_ms) {
       XNextEvent(dpy, &ev);
       delivered |= handle(ev);
     }
-    run_timers();
+    // A repaint asked for by the overlay must reach the core now, not
+    // with the next event, which may never come.
+    delivered |= run_timers();
     if (m_clipboard_x->take_changed()) {
       if (m_events) m_events->clipboard_changed();
       delivered = true;
@@ -161,8 +163,8 @@ void X11Backend::pump(std::int64_t deadline_ms) {
   }
 }
 
-void X11Backend::run_timers() {
-  if (clock_type::now() >= m_next_overlay_check) check_overlay();
+bool X11Backend::run_timers() {
+  return clock_type::now() >= m_next_overlay_check && check_overlay();
 }
 
 // ---- Events -----------------------------------------------------------------------
@@ -356,12 +358,13 @@ void X11Backend::on_property(Win& w, const XPropertyEvent& ev) {
 
 // ---- The overlay ------------------------------------------------------------------
 
-void X11Backend::check_overlay() {
+bool X11Backend::check_overlay() {
   OverlayState st = m_overlay.state();
   m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 200);
   const OverlayState& old = m_overlay_seen;
   bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
-  if (!moved) return;
+  if (!moved) return false;
+  bool asked = false;
   for (auto& [xid, w] : m_windows) {
     if (!w.mapped || !w.presenter) continue;
     RECT now_area{}, old_area{};
@@ -385,11 +388,13 @@ void X11Backend::check_overlay() {
     // is recomposited from the copy alone.
     if (!w.wants_full_copy && m_events) {
       w.wants_full_copy = true;
+      asked = true;
       m_events->expose(xid, {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top});
     }
   }
   if (m_desktop->overlay_on_desktop()) m_desktop->paint_overlay(m_overlay, st);
   m_overlay_seen = st;
+  return asked;
 }
 
 // ---- Our windows ------------------------------------------------------------------

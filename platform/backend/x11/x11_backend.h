@@ -104,8 +104,9 @@ class X11Backend final : public Backend, private MessageHost {
   bool handle_window_event(Win& w, XEvent& ev);
   void on_configure(Win& w, const XConfigureEvent& ev);
   void on_property(Win& w, const XPropertyEvent& ev);
-  void run_timers();
-  void check_overlay();
+  // True when the core has work: a window was asked to repaint itself.
+  bool run_timers();
+  bool check_overlay();
   std::chrono::steady_clock::time_point next_timer() const;
 
   // MessageHost
