@@ -7,7 +7,9 @@
 #include "commands.h"
 #include "placement_ops.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -80,13 +82,75 @@ TEST_F(FrameForm, BorderlessMagentaWindowThatRefusesToClose) {
   win::HWND h = frame->Handle();
   EXPECT_EQ(win::GetWindowLong(h, win::GWL_STYLE) & win::WS_CAPTION, 0);
   hl::advance();
-  // The interior, away from every piece and control, is the key colour.
+  // The interior, away from every piece and control, is the key colour;
+  // the thumbnails of cells 3 and 4 lie there, shown but empty.
   EXPECT_EQ(screen_rgb(frame->Left() + 169, frame->Top() + 180), 0xFF00FFu);
+  EXPECT_EQ(screen_rgb(frame->Left() + 60, frame->Top() + 180), 0xFF00FFu);
   frame->Close();
   win::SendMessage(h, win::WM_CLOSE, 0, 0);
   hl::advance();
+  // Alt+F4 while the frame has the focus.
+  frame->SetFocus();
+  hl::advance();
+  ASSERT_EQ(win::GetActiveWindow(), h);
+  hl::key_down(win::VK_MENU);
+  hl::key_press(win::VK_F4);
+  hl::key_up(win::VK_MENU);
+  hl::advance();
   EXPECT_TRUE(win::IsWindow(h));
   EXPECT_TRUE(frame->Visible());
+}
+
+// What the form holds before anything uses it: the on-screen elements
+// hidden in their fonts and colours, the thumbnails shown but empty, the
+// clock's timer off.
+TEST_F(FrameForm, OnScreenElementsAndThumbnailsAsTheFormStarts) {
+  create_shown();
+  for (TControl* c : {static_cast<TControl*>(frame->Image9), static_cast<TControl*>(frame->Image10),
+                      static_cast<TControl*>(frame->Label1), static_cast<TControl*>(frame->Label2),
+                      static_cast<TControl*>(frame->Image11)})
+    EXPECT_FALSE(c->Visible()) << c->Name();
+  for (TImage* thumb : {frame->Image12, frame->Image13, frame->Image14}) {
+    EXPECT_TRUE(thumb->Visible());
+    EXPECT_TRUE(thumb->Stretch());
+    EXPECT_EQ(thumb->Picture()->Graphic(), nullptr);
+  }
+  EXPECT_NE(frame->Image9->Picture()->Graphic(), nullptr);   // the mute symbol
+  EXPECT_NE(frame->Image10->Picture()->Graphic(), nullptr);  // the level bar
+  EXPECT_FALSE(frame->Timer1->Enabled());
+  EXPECT_EQ(frame->Timer1->Interval(), 10000u);
+  EXPECT_TRUE(frame->KeyPreview());
+  EXPECT_EQ(frame->Label1->Caption(), "Label1");
+  EXPECT_EQ(frame->Label2->Caption(), "--:--");
+  EXPECT_EQ(frame->Label2->Alignment(), TAlignment::taRightJustify);
+  for (TLabel* label : {frame->Label1, frame->Label2}) {
+    EXPECT_EQ(label->Font()->Name(), "MS Sans Serif");
+    EXPECT_EQ(label->Font()->Height(), -11);
+    EXPECT_EQ(label->Font()->Style(), TFontStyles{fsBold});
+    EXPECT_EQ(label->Font()->Color(), clAqua);
+  }
+
+  // Shown, the caption is aqua on the frame's magenta, the clock aqua on black.
+  frame->Label1->Show();
+  frame->Label2->Show();
+  hl::advance();
+  platform::Surface shot = hl::screenshot();
+  auto colours_in = [&](TControl* c) {
+    std::map<std::uint32_t, int> count;
+    TPoint at = c->ClientToScreen(TPoint{0, 0});
+    for (int y = 0; y < c->Height(); ++y)
+      for (int x = 0; x < c->Width(); ++x)
+        ++count[shot.pixels[static_cast<std::size_t>((at.Y + y) * shot.width + at.X + x)] & 0xFFFFFF];
+    return count;
+  };
+  auto most = [](const std::map<std::uint32_t, int>& count) {
+    return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  };
+  std::map<std::uint32_t, int> caption = colours_in(frame->Label1), clock = colours_in(frame->Label2);
+  EXPECT_EQ(most(caption), 0xFF00FFu);
+  EXPECT_GT(caption[0x00FFFF], 0);
+  EXPECT_EQ(most(clock), 0x000000u);
+  EXPECT_GT(clock[0x00FFFF], 0);
 }
 
 TEST_F(FrameForm, CreationWithTheVideoDesktopOnLeavesTheFrameHidden) {

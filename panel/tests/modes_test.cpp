@@ -170,31 +170,66 @@ TEST_F(Modes, LockedHitTestByVideoDesktopAndPreview) {
 
 TEST_F(Modes, OnTopRaisesTheProgramAndWithTheVideoDesktopTheVideo) {
   auto topmost = [](win::HWND h) { return (win::GetWindowLong(h, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST) != 0; };
-  marvex::panel_state().SpecialMode = 0;
-  items().TVOnTop1->Click();
-  EXPECT_TRUE(items().TVOnTop1->Checked());
-  EXPECT_TRUE(topmost(Application->Handle()));
-  EXPECT_TRUE(topmost(panel->Handle()));  // owned by the application window
-  EXPECT_TRUE(topmost(m_video));
-  items().TVOnTop1->Click();
-  EXPECT_FALSE(items().TVOnTop1->Checked());
-  EXPECT_FALSE(topmost(panel->Handle()));
-  EXPECT_FALSE(topmost(m_video));
-  EXPECT_FALSE(marvex::panel_state().OnTop);
+  auto rect = [](win::HWND h) {
+    win::RECT r{};
+    win::GetWindowRect(h, &r);
+    return std::vector<int>{r.left, r.top, r.right, r.bottom};
+  };
+  // Z-order changes only: no window moves or changes its size.
+  auto places = [&] {
+    return std::vector<std::vector<int>>{rect(Application->Handle()), rect(panel->Handle()), rect(frame->Handle()),
+                                         rect(m_video)};
+  };
+  for (int special_mode : {0, 1}) {
+    SCOPED_TRACE(special_mode);
+    marvex::panel_state().SpecialMode = special_mode;
+    const auto before = places();
+    items().TVOnTop1->Click();
+    EXPECT_TRUE(marvex::panel_state().OnTop);
+    EXPECT_TRUE(items().TVOnTop1->Checked());
+    EXPECT_TRUE(topmost(Application->Handle()));
+    EXPECT_TRUE(topmost(panel->Handle()));  // owned by the application window
+    EXPECT_EQ(topmost(m_video), special_mode == 0);  // the video only while it is the desktop
+    EXPECT_EQ(places(), before);
+    items().TVOnTop1->Click();
+    EXPECT_FALSE(items().TVOnTop1->Checked());
+    EXPECT_FALSE(topmost(panel->Handle()));
+    EXPECT_FALSE(topmost(m_video));
+    EXPECT_FALSE(marvex::panel_state().OnTop);
+    EXPECT_EQ(places(), before);
+  }
+  EXPECT_EQ(recorded(), kNothing);
 }
 
 TEST_F(Modes, TwoTrayClicksMinimiseAndRestore) {
-  TRxTrayIcon tray(panel);
-  tray.OnClick = marvex::RxTrayIcon1Click;
-  marvex::RxTrayIcon1Click(&tray, TMouseButton::mbRight, TShiftState{}, 0, 0);
+  auto* tray = new TRxTrayIcon(panel);
+  tray->Icon()->LoadFromFile(std::string(TELVANA_BIN_DIR) + "/Marvex.bmp");
+  tray->OnClick = marvex::RxTrayIcon1Click;
+  tray->SetActive(true);
+  hl::advance();
+  ASSERT_EQ(platform::backend().tray_icons().size(), 1u);
+  // A click on the icon in the notification area, with any button.
+  auto click = [](platform::MouseButton button) {
+    platform::MouseInput in;
+    in.screen = {1000, 750};
+    in.button = button;
+    std::uint32_t id = platform::backend().tray_icons().begin()->first;
+    for (platform::MouseAction a : {platform::MouseAction::Down, platform::MouseAction::Up}) {
+      in.action = a;
+      platform::backend().tray_events()->tray_mouse(id, in);
+    }
+    hl::advance();
+  };
+  click(platform::MouseButton::Middle);
   EXPECT_TRUE(Application->minimized());
   EXPECT_FALSE(win::IsWindowVisible(Application->Handle()));
   EXPECT_TRUE(marvex::panel_state().TrayMinimized);
-  marvex::RxTrayIcon1Click(&tray, TMouseButton::mbLeft, TShiftState{}, 0, 0);
+  click(platform::MouseButton::Left);
   EXPECT_FALSE(Application->minimized());
   EXPECT_TRUE(win::IsWindowVisible(Application->Handle()));
   EXPECT_TRUE(panel->Visible());
   EXPECT_FALSE(marvex::panel_state().TrayMinimized);
+  EXPECT_EQ(recorded(), kNothing);
 }
 
 TEST_F(Modes, TheMenuOfPanelFrameAndTray) {
