@@ -6,6 +6,9 @@
 #include <win/gdi.h>
 #include <win/user.h>
 
+#include <algorithm>
+#include <string>
+
 namespace platform {
 
 enum class ButtonLook { Normal, Pushed, Default, DefaultPushed };
@@ -40,5 +43,42 @@ win::HBRUSH control_brush(win::HWND control, win::HDC dc, win::UINT ctlcolor_msg
 // Selects the control's font (WM_GETFONT) or the default dialog font into
 // dc; returns the old font to select back.
 win::HGDIOBJ select_control_font(win::HWND control, win::HDC dc);
+
+// A DC with the control's font for measuring text, released on scope exit:
+// the window's own DC, or a memory DC when it has none.
+class TextDC {
+public:
+  explicit TextDC(win::HWND hwnd) : m_hwnd(hwnd), m_dc(win::GetDC(hwnd)) {
+    if (m_dc == nullptr) m_dc = win::CreateCompatibleDC(nullptr), m_memory = true;
+    m_old = select_control_font(hwnd, m_dc);
+  }
+  ~TextDC() {
+    win::SelectObject(m_dc, m_old);
+    if (m_memory)
+      win::DeleteDC(m_dc);
+    else
+      win::ReleaseDC(m_hwnd, m_dc);
+  }
+  TextDC(const TextDC&) = delete;
+  TextDC& operator=(const TextDC&) = delete;
+  win::HDC get() const { return m_dc; }
+  int width(const std::string& s, std::size_t from, std::size_t to) const {
+    if (to <= from) return 0;
+    win::SIZE size;
+    win::GetTextExtentPoint32(m_dc, s.data() + from, static_cast<int>(to - from), &size);
+    return size.cx;
+  }
+  int line_height() const {
+    win::TEXTMETRIC tm;
+    win::GetTextMetrics(m_dc, &tm);
+    return std::max<int>(tm.tmHeight, 1);
+  }
+
+private:
+  win::HWND m_hwnd;
+  win::HDC m_dc;
+  win::HGDIOBJ m_old = nullptr;
+  bool m_memory = false;
+};
 
 }  // namespace platform

@@ -108,4 +108,35 @@ bool VScrollBar::drag(POINT p) {
   return set_pos((y * max_pos() + room / 2) / room);
 }
 
+bool VScrollBar::mouse_down(HWND control, POINT p, int& top) {
+  if (hit(p) == Part::None) return false;
+  if (press(p)) top = m_pos;
+  SetCapture(control);
+  InvalidateRect(control, nullptr, FALSE);
+  return true;
+}
+
+bool VScrollBar::mouse_move(HWND control, POINT p, int& top) {
+  if (!m_dragging) return false;
+  if (drag(p)) {
+    top = m_pos;
+    InvalidateRect(control, nullptr, FALSE);
+  }
+  return true;
+}
+
+void VScrollBar::wheel(HWND control, int delta, int& top) {
+  if (set_pos(top - 3 * delta / WHEEL_DELTA)) {
+    top = m_pos;
+    InvalidateRect(control, nullptr, FALSE);
+  }
+}
+
+void VScrollBar::end_drag(bool& tracking, bool release_capture) {
+  bool held = tracking || m_dragging;
+  tracking = false;
+  m_dragging = false;
+  if (held && release_capture) ReleaseCapture();
+}
+
 }  // namespace platform

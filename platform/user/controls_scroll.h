@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The bar's width inside a control.
+inline constexpr int kControlScrollWidth = 16;
+
 class VScrollBar {
 public:
   enum class Part { None, LineUp, LineDown, PageUp, PageDown, Thumb };
@@ -15,6 +18,10 @@ public:
   // `bar` is the bar's rectangle (client coordinates); `total` items of
   // which `page` are visible; `pos` is the first visible one.
   void set_geometry(const win::RECT& bar) { m_bar = bar; }
+  // Along the right edge of a control's client area.
+  void dock_right(const win::RECT& client) {
+    set_geometry(win::RECT{client.right - kControlScrollWidth, client.top, client.right, client.bottom});
+  }
   void set_range(int total, int page);
   int pos() const { return m_pos; }
   // Clamps into 0..total-page; true when the position changed.
@@ -32,6 +39,20 @@ public:
   bool drag(win::POINT p);
   void release() { m_dragging = false; }
   bool dragging() const { return m_dragging; }
+
+  // The mouse in a control that shows the bar, `top` being the control's
+  // first visible row, which follows the bar; the control is redrawn when
+  // it scrolls. A press on the bar scrolls or starts a thumb drag and
+  // captures the mouse (false: the press missed the bar). A move during a
+  // thumb drag follows it (false: no drag). The wheel scrolls three rows a
+  // notch.
+  bool mouse_down(win::HWND control, win::POINT p, int& top);
+  bool mouse_move(win::HWND control, win::POINT p, int& top);
+  void wheel(win::HWND control, int delta, int& top);
+  // WM_LBUTTONUP (release_capture) and WM_CAPTURECHANGED: ends a thumb drag
+  // and the control's own drag (`tracking`), letting go of the capture that
+  // either took.
+  void end_drag(bool& tracking, bool release_capture);
 
 private:
   win::RECT thumb_rect() const;

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kMargin = 2;
 constexpr std::size_t kDefaultLimit = 30000;  // characters
-constexpr int kScrollWidth = 16;
 
 struct Line {
   std::size_t start = 0;
@@ -42,7 +41,6 @@ struct EditData {
   int desired_x = -1;       // multi-line: column kept by up and down
   bool focused = false;
   bool tracking = false;
-  bool dragging_bar = false;
   bool modified = false;
   std::size_t limit = kDefaultLimit;
   HFONT font = nullptr;
@@ -73,42 +71,6 @@ std::size_t char_count(const std::string& s) {
   return n;
 }
 
-// A DC with the control's font, released on scope exit.
-class TextDC {
-public:
-  explicit TextDC(HWND hwnd) : m_hwnd(hwnd), m_dc(GetDC(hwnd)) {
-    if (m_dc == nullptr) m_dc = CreateCompatibleDC(nullptr), m_memory = true;
-    m_old = select_control_font(hwnd, m_dc);
-  }
-  ~TextDC() {
-    SelectObject(m_dc, m_old);
-    if (m_memory)
-      DeleteDC(m_dc);
-    else
-      ReleaseDC(m_hwnd, m_dc);
-  }
-  TextDC(const TextDC&) = delete;
-  TextDC& operator=(const TextDC&) = delete;
-  HDC get() const { return m_dc; }
-  int width(const std::string& s, std::size_t from, std::size_t to) const {
-    if (to <= from) return 0;
-    SIZE size;
-    GetTextExtentPoint32(m_dc, s.data() + from, static_cast<int>(to - from), &size);
-    return size.cx;
-  }
-  int line_height() const {
-    TEXTMETRIC tm;
-    GetTextMetrics(m_dc, &tm);
-    return std::max<int>(tm.tmHeight, 1);
-  }
-
-private:
-  HWND m_hwnd;
-  HDC m_dc;
-  HGDIOBJ m_old = nullptr;
-  bool m_memory = false;
-};
-
 RECT client_rect(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
@@ -121,7 +83,7 @@ bool wraps(HWND hwnd) { return !(style_of(hwnd) & (ES_AUTOHSCROLL | WS_HSCROLL))
 // scroll bar.
 RECT format_rect(HWND hwnd, const EditData* d) {
   RECT r = client_rect(hwnd);
-  if (multiline(hwnd) && (style_of(hwnd) & WS_VSCROLL) && d->bar.needed()) r.right -= kScrollWidth;
+  if (multiline(hwnd) && (style_of(hwnd) & WS_VSCROLL) && d->bar.needed()) r.right -= kControlScrollWidth;
   InflateRect(&r, -kMargin, multiline(hwnd) ? -1 : 0);
   if (r.right < r.left) r.right = r.left;
   return r;
@@ -192,10 +154,10 @@ void update_layout(HWND hwnd, EditData* d) {
   int width = rc.right - rc.left - 2 * kMargin;
   build_lines(hwnd, d, tdc, width);
   if (has_bar && static_cast<int>(d->lines.size()) > visible) {
-    build_lines(hwnd, d, tdc, width - kScrollWidth);
+    build_lines(hwnd, d, tdc, width - kControlScrollWidth);
   }
   d->bar.set_range(static_cast<int>(d->lines.size()), visible);
-  d->bar.set_geometry(RECT{rc.right - kScrollWidth, rc.top, rc.right, rc.bottom});
+  d->bar.dock_right(rc);
   d->layout_stale = false;
 }
 
@@ -559,7 +521,7 @@ void paint(HWND hwnd, EditData* d) {
   bool multi = multiline(hwnd);
   bool bar = multi && (style_of(hwnd) & WS_VSCROLL) && d->bar.needed();
   RECT fill = rc;
-  if (bar) fill.right -= kScrollWidth;
+  if (bar) fill.right -= kControlScrollWidth;
   FillRect(dc, &fill, brush);
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   COLORREF text_color = GetTextColor(dc);
@@ -704,13 +666,8 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!IsWindow(hwnd)) return 0;
       update_layout(hwnd, d);
       if (multiline(hwnd) && (style_of(hwnd) & WS_VSCROLL) && d->bar.needed() &&
-          d->bar.hit(p) != VScrollBar::Part::None) {
-        if (d->bar.press(p)) d->first_line = d->bar.pos();
-        d->dragging_bar = d->bar.dragging();
-        SetCapture(hwnd);
-        redraw(hwnd);
+          d->bar.mouse_down(hwnd, p, d->first_line))
         return 0;
-      }
       std::size_t pos = pos_at(hwnd, d, p);
       d->desired_x = -1;
       if (msg == WM_LBUTTONDBLCLK) {
@@ -729,12 +686,7 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_MOUSEMOVE: {
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (d->dragging_bar) {
-        if (d->bar.drag(p)) {
-          d->first_line = d->bar.pos();
-          redraw(hwnd);
-        }
-      } else if (d->tracking) {
+      if (!d->bar.mouse_move(hwnd, p, d->first_line) && d->tracking) {
         d->caret = pos_at(hwnd, d, p);
         show_caret(hwnd, d);
         redraw(hwnd);
@@ -742,25 +694,13 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_LBUTTONUP:
-      if (d->tracking || d->dragging_bar) {
-        d->tracking = false;
-        d->dragging_bar = false;
-        d->bar.release();
-        ReleaseCapture();
-      }
-      return 0;
     case WM_CAPTURECHANGED:
-      d->tracking = false;
-      d->dragging_bar = false;
-      d->bar.release();
+      d->bar.end_drag(d->tracking, msg == WM_LBUTTONUP);
       return 0;
     case WM_MOUSEWHEEL:
       if (!multiline(hwnd)) return DefWindowProc(hwnd, msg, wp, lp);
       update_layout(hwnd, d);
-      if (d->bar.set_pos(d->first_line - 3 * GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA)) {
-        d->first_line = d->bar.pos();
-        redraw(hwnd);
-      }
+      d->bar.wheel(hwnd, GET_WHEEL_DELTA_WPARAM(wp), d->first_line);
       return 0;
     case WM_ENABLE:
       redraw(hwnd);

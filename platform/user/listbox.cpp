@@ -19,8 +19,6 @@ using namespace win;
 
 namespace {
 
-constexpr int kScrollWidth = 16;
-
 struct Item {
   std::string text;
   ULONG_PTR data = 0;
@@ -33,7 +31,6 @@ struct ListData {
   int item_height = 0;  // 0 until known from the font
   bool focused = false;
   bool tracking = false;
-  bool dragging_bar = false;
   HFONT font = nullptr;
   VScrollBar bar;
 };
@@ -49,14 +46,7 @@ bool owner_drawn(HWND hwnd) { return (style_of(hwnd) & (LBS_OWNERDRAWFIXED | LBS
 bool has_strings(HWND hwnd) { return !owner_drawn(hwnd) || (style_of(hwnd) & LBS_HASSTRINGS); }
 
 int item_height(HWND hwnd, ListData* d) {
-  if (d->item_height > 0) return d->item_height;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = select_control_font(hwnd, dc);
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  d->item_height = std::max<int>(tm.tmHeight, 1);
+  if (d->item_height <= 0) d->item_height = TextDC(hwnd).line_height();
   return d->item_height;
 }
 
@@ -76,7 +66,7 @@ void sync_bar(HWND hwnd, ListData* d) {
   GetClientRect(hwnd, &rc);
   int vis = visible_count(hwnd, d);
   d->top = std::clamp(d->top, 0, std::max(0, static_cast<int>(d->items.size()) - vis));
-  d->bar.set_geometry(RECT{rc.right - kScrollWidth, rc.top, rc.right, rc.bottom});
+  d->bar.dock_right(rc);
   d->bar.set_range(static_cast<int>(d->items.size()), vis);
   d->bar.set_pos(d->top);
 }
@@ -146,7 +136,7 @@ void paint(HWND hwnd, ListData* d) {
   bool bar = bar_shown(hwnd, d);
   if (bar) sync_bar(hwnd, d);
   RECT area = rc;
-  if (bar) area.right -= kScrollWidth;
+  if (bar) area.right -= kControlScrollWidth;
   HGDIOBJ old_font = select_control_font(hwnd, dc);
   HBRUSH brush = control_brush(hwnd, dc, WM_CTLCOLORLISTBOX);
   COLORREF text_color = GetTextColor(dc);
@@ -290,13 +280,9 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      if (bar_shown(hwnd, d) && d->bar.hit(p) != VScrollBar::Part::None) {
+      if (bar_shown(hwnd, d)) {
         sync_bar(hwnd, d);
-        if (d->bar.press(p)) d->top = d->bar.pos();
-        d->dragging_bar = d->bar.dragging();
-        SetCapture(hwnd);
-        redraw(hwnd);
-        return 0;
+        if (d->bar.mouse_down(hwnd, p, d->top)) return 0;
       }
       int i = item_at(hwnd, d, p.y);
       if (i >= 0 && select(hwnd, d, i)) notify(hwnd, LBN_SELCHANGE);
@@ -311,36 +297,20 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_MOUSEMOVE: {
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (d->dragging_bar) {
-        if (d->bar.drag(p)) {
-          d->top = d->bar.pos();
-          redraw(hwnd);
-        }
-      } else if (d->tracking) {
+      if (!d->bar.mouse_move(hwnd, p, d->top) && d->tracking) {
         int i = item_at(hwnd, d, std::clamp<int>(p.y, 0, visible_count(hwnd, d) * item_height(hwnd, d) - 1));
         if (i >= 0 && select(hwnd, d, i)) notify(hwnd, LBN_SELCHANGE);
       }
       return 0;
     }
     case WM_LBUTTONUP:
-      if (d->tracking || d->dragging_bar) {
-        d->tracking = d->dragging_bar = false;
-        d->bar.release();
-        ReleaseCapture();
-      }
-      return 0;
     case WM_CAPTURECHANGED:
-      d->tracking = d->dragging_bar = false;
-      d->bar.release();
+      d->bar.end_drag(d->tracking, msg == WM_LBUTTONUP);
       return 0;
-    case WM_MOUSEWHEEL: {
+    case WM_MOUSEWHEEL:
       sync_bar(hwnd, d);
-      if (d->bar.set_pos(d->top - 3 * GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA)) {
-        d->top = d->bar.pos();
-        redraw(hwnd);
-      }
+      d->bar.wheel(hwnd, GET_WHEEL_DELTA_WPARAM(wp), d->top);
       return 0;
-    }
     case WM_ENABLE:
       redraw(hwnd);
       return 0;
@@ -463,7 +433,7 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       RECT rc;
       GetClientRect(hwnd, &rc);
       int h = item_height(hwnd, d), i = static_cast<int>(wp);
-      *r = RECT{rc.left, (i - d->top) * h, rc.right - (bar_shown(hwnd, d) ? kScrollWidth : 0), (i - d->top + 1) * h};
+      *r = RECT{rc.left, (i - d->top) * h, rc.right - (bar_shown(hwnd, d) ? kControlScrollWidth : 0), (i - d->top + 1) * h};
       return 0;
     }
     case LB_ITEMFROMPOINT: {
