@@ -1,5 +1,5 @@
-// Marvex with the real video client on a private X server with a window
-// manager: the skinned frame stands above the panel with
+// Marvex with the real video client on a private X server, with and
+// without a window manager: the skinned frame stands above the panel with
 // the station's picture inside it, and after a drag of the locked panel
 // frame and picture stand above the panel's new place.
 #include <gtest/gtest.h>
@@ -193,10 +193,7 @@ TEST_F(MarvexOnX, EveryDesignShowsThePictureInsideItsSkin) {
 }
 
 TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
-  // Without a window manager the panel program does not get this far yet:
-  // the X11 display's focus events make the panel and the frame take the
-  // focus from each other without end.
-  for (bool wm : {true}) {
+  for (bool wm : {false, true}) {
     SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
     telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
     ASSERT_TRUE(x.ok()) << x.error();
@@ -206,6 +203,12 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     write_settings(1);
     start(x);
     win::RECT before = rect_of(m_frame);
+    {
+      Display* dpy = XOpenDisplay(x.display().c_str());
+      ASSERT_NE(dpy, nullptr);
+      expect_picture_in_skin(dpy, 1, std::string("marvex_x11_started") + (wm ? "_wm" : "") + ".png");
+      XCloseDisplay(dpy);
+    }
     // Press on the panel's background right of the Exit button's column,
     // drag it 200 left and 150 up, then move over it once more.
     auto xdotool = [&](std::vector<std::string> args) {
