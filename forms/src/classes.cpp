@@ -2,8 +2,25 @@
 #include <forms/classes.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include <cxxabi.h>
 
 namespace forms {
+
+std::string TObject::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                        &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  // Template arguments go first (they may hold "::" of their own), then the namespaces.
+  if (std::size_t angle = name.find('<'); angle != std::string::npos) name.erase(angle);
+  if (std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+  return name;
+}
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->insert_component(this);

@@ -87,7 +87,8 @@ void TCustomForm::CreateParams(TCreateParams& p) {
   p.Y = m_top;
   p.Width = m_width;
   p.Height = m_height;
-  p.WinClassName = m_class_name;
+  // Each form class has a window class of its own name ("TForm1", "TForm7").
+  p.WinClassName = ClassName();
 }
 
 win::HWND TCustomForm::default_window_parent() { return Application ? Application->Handle() : nullptr; }

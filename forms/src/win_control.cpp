@@ -57,7 +57,7 @@ void ensure_class(const TCreateParams& p) {
 TWinControl* TWinControl::from_handle(win::HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
   win::WNDCLASS wc;
-  char name[64];
+  char name[256];  // a form's class is named after its C++ class, which may be long
   if (win::GetClassName(hwnd, name, sizeof name) == 0) return nullptr;
   if (!win::GetClassInfo(nullptr, name, &wc) || wc.lpfnWndProc != control_proc) return nullptr;
   return reinterpret_cast<TWinControl*>(win::GetWindowLongPtr(hwnd, win::GWLP_USERDATA));

@@ -206,6 +206,48 @@ TEST_F(Forms, BorderStylesAndIconsGiveTheirWindowStylesAndKeepTheClientSize) {
   }
 }
 
+}  // namespace
+
+namespace studio {
+class TForm7 : public TForm {
+public:
+  using TForm::TForm;
+};
+}  // namespace studio
+
+namespace {
+
+TEST_F(Forms, EachFormsWindowClassBearsTheNameOfItsClass) {
+  Application->CreateForm(FormA);
+  struct Case {
+    TCustomForm* form;
+    const char* window_class;
+  };
+  const Case cases[] = {
+      {FormA, "TFormA"},
+      {new studio::TForm7(Application), "TForm7"},  // the namespace is not part of it
+      {new TForm(Application), "TForm"},
+  };
+  for (const Case& c : cases) {
+    char cls[256] = {};
+    win::GetClassName(c.form->Handle(), cls, sizeof cls);
+    EXPECT_STREQ(cls, c.window_class);
+    // The form still receives its window's messages (its class is registered
+    // with the library's window procedure), also after its window is made anew.
+    c.form->SetBorderStyle(TFormBorderStyle::bsToolWindow);
+    c.form->SetClientWidth(150);
+    win::RECT client;
+    win::GetClientRect(c.form->Handle(), &client);
+    EXPECT_EQ(client.right, 150) << c.window_class;
+    win::GetClassName(c.form->Handle(), cls, sizeof cls);
+    EXPECT_STREQ(cls, c.window_class);
+    EXPECT_EQ(TWinControl::from_handle(c.form->Handle()), c.form);
+  }
+  char cls[64];
+  win::GetClassName(Application->Handle(), cls, sizeof cls);
+  EXPECT_STREQ(cls, "TApplication");
+}
+
 TEST_F(Forms, ChangingTheBorderOfAShownFormKeepsItShownWithItsClientSize) {
   auto* f = new TForm(Application);
   f->SetClientWidth(200);

@@ -63,6 +63,18 @@ Window client_named(Display* d, const std::string& prefix) {
   return None;
 }
 
+// The class part of a window's WM_CLASS.
+std::string window_class(Display* d, Window w) {
+  XClassHint hint{};
+  std::string cls;
+  if (XGetClassHint(d, w, &hint)) {
+    if (hint.res_class) cls = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return cls;
+}
+
 template <class F>
 bool wait_until(F&& ready, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
@@ -90,6 +102,8 @@ TEST(InstanceXvfb, TheSecondCopyBringsTheFirstForwardAndEndsWithExitCodeZero) {
   ASSERT_TRUE(wait_until([&] { return (first_form = client_named(d, "Instance " + std::to_string(first))) != None; },
                          10s))
       << "the first copy's window never appeared";
+  // The form's window class is named after its class, as other programs see it.
+  EXPECT_EQ(window_class(d, first_form), "TMainForm");
 
   // Another program's window comes over it and takes the focus.
   pid_t cover = x.spawn({"/usr/bin/xmessage", "-geometry", "400x300+50+50", "over the first copy"});

@@ -19,6 +19,9 @@ namespace forms {
 class TObject {
 public:
   virtual ~TObject() = default;
+  // The name of the object's class without its namespaces ("TForm7" for a
+  // marvex::TForm7). A form's window class bears this name.
+  virtual std::string ClassName() const;
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
