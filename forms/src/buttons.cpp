@@ -229,18 +229,36 @@ bool TRadioButton::wants_key(win::WORD key) const {
   return key == win::VK_UP || key == win::VK_DOWN || key == win::VK_LEFT || key == win::VK_RIGHT;
 }
 
+std::vector<TRadioButton*> TRadioButton::group() const {
+  std::vector<TRadioButton*> g;
+  if (!m_parent) return g;
+  for (int i = 0; i < m_parent->ControlCount(); ++i)
+    if (auto* r = dynamic_cast<TRadioButton*>(m_parent->Controls(i)); r && r->CanFocus()) g.push_back(r);
+  std::stable_sort(g.begin(), g.end(), [](TRadioButton* a, TRadioButton* b) { return a->TabOrder() < b->TabOrder(); });
+  return g;
+}
+
+bool TRadioButton::tab_stop_now() const {
+  // Tab enters a group once: at its checked button, or at its first when
+  // none is checked; the arrows move within it.
+  if (!m_tab_stop) return false;
+  std::vector<TRadioButton*> g = group();
+  std::erase_if(g, [](TRadioButton* r) { return !r->m_tab_stop; });
+  if (g.empty()) return true;
+  auto checked = std::find_if(g.begin(), g.end(), [](TRadioButton* r) { return r->m_checked; });
+  return (checked != g.end() ? *checked : g.front()) == this;
+}
+
 void TRadioButton::key_down(win::WORD& key, TShiftState shift) {
   if (wants_key(key) && m_parent) {
     // The arrows move to the next radio button of the group and check it.
-    std::vector<TRadioButton*> group;
-    for (int i = 0; i < m_parent->ControlCount(); ++i)
-      if (auto* r = dynamic_cast<TRadioButton*>(m_parent->Controls(i)); r && r->CanFocus()) group.push_back(r);
-    auto it = std::find(group.begin(), group.end(), this);
-    if (it != group.end() && group.size() > 1) {
-      std::ptrdiff_t i = it - group.begin();
-      std::ptrdiff_t n = static_cast<std::ptrdiff_t>(group.size());
+    std::vector<TRadioButton*> g = group();
+    auto it = std::find(g.begin(), g.end(), this);
+    if (it != g.end() && g.size() > 1) {
+      std::ptrdiff_t i = it - g.begin();
+      std::ptrdiff_t n = static_cast<std::ptrdiff_t>(g.size());
       i = (key == win::VK_UP || key == win::VK_LEFT) ? (i + n - 1) % n : (i + 1) % n;
-      TRadioButton* next = group[static_cast<std::size_t>(i)];
+      TRadioButton* next = g[static_cast<std::size_t>(i)];
       next->SetFocus();
       next->SetChecked(true);
     }

@@ -355,7 +355,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bo
   for (std::size_t step = 1; step <= all.size(); ++step) {
     std::size_t i = forward ? (start + step) % all.size() : (start + all.size() - step % all.size()) % all.size();
     TWinControl* c = all[i];
-    if (c->CanFocus() && (!check_tab_stop || c->m_tab_stop)) return c;
+    if (c->CanFocus() && (!check_tab_stop || c->tab_stop_now())) return c;
   }
   return nullptr;
 }

@@ -367,6 +367,62 @@ TEST_F(Controls, RadioButtonsOfOneParentCheckOneAtATime) {
   EXPECT_EQ(log, (std::vector<std::string>{"antenna", "cable", "antenna"}));
 }
 
+struct RadioTabCase {
+  int checked;   // the radio button checked before showing, -1 for none
+  int disabled;  // a radio button that cannot take the focus, -1 for none
+  int entry;     // where Tab and Shift+Tab enter the group
+  int after_down;  // the one the Down arrow moves to from there (and checks)
+};
+
+TEST_F(Controls, TabEntersARadioGroupOnceAtItsCheckedButtonAndTheArrowsMoveWithin) {
+  const RadioTabCase cases[] = {
+      {-1, -1, 0, 1},  // none checked: the first
+      {1, -1, 1, 2},
+      {2, -1, 2, 0},   // the arrows go round
+      {2, 2, 0, 1},    // the checked one is disabled: the first that can take the focus
+      {-1, 0, 1, 2},   // the first is disabled: the second, and the arrows pass the disabled one
+  };
+  auto press = [](win::UINT vk) {
+    hl::key_press(vk);
+    hl::advance(0);
+  };
+  auto back_tab = [&] {
+    hl::key_down(win::VK_SHIFT);
+    press(win::VK_TAB);
+    hl::key_up(win::VK_SHIFT);
+  };
+  for (const RadioTabCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "checked " << c.checked << ", disabled " << c.disabled);
+    SetUp();
+    auto* before = add<TEdit>(8, 8, 80, 21);
+    std::vector<TRadioButton*> radios;
+    for (int i = 0; i < 3; ++i) radios.push_back(add<TRadioButton>(100, 4 + 17 * i, 70, 17));
+    auto* after = add<TButton>(200, 8, 75, 25);
+    if (c.checked >= 0) radios[static_cast<std::size_t>(c.checked)]->SetChecked(true);
+    if (c.disabled >= 0) radios[static_cast<std::size_t>(c.disabled)]->SetEnabled(false);
+    TRadioButton* entry = radios[static_cast<std::size_t>(c.entry)];
+    TRadioButton* moved = radios[static_cast<std::size_t>(c.after_down)];
+    show();
+    before->SetFocus();
+    press(win::VK_TAB);
+    EXPECT_TRUE(entry->Focused());
+    press(win::VK_TAB);  // the group's other buttons are no stops
+    EXPECT_TRUE(after->Focused());
+    back_tab();
+    EXPECT_TRUE(entry->Focused());
+    press(win::VK_DOWN);
+    EXPECT_TRUE(moved->Focused());
+    EXPECT_TRUE(moved->Checked());
+    // Now the moved-to button is the group's entry, both ways.
+    press(win::VK_TAB);
+    EXPECT_TRUE(after->Focused());
+    back_tab();
+    EXPECT_TRUE(moved->Focused());
+    back_tab();
+    EXPECT_TRUE(before->Focused());
+  }
+}
+
 TEST_F(Controls, APictureButtonDrawsItsGlyphWithoutItsTransparentColour) {
   auto* b = add<TBitBtn>(10, 10, 30, 30);
   TBitmap* g = b->Glyph();

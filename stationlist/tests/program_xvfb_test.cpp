@@ -128,11 +128,12 @@ TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
     xdotool(names);
   };
 
-  // Keyboard only: the focus starts in the grid; Ctrl+Tab leaves it, Tab
-  // walks Antenna, Cable, Load, Save, About, Quit.
-  keys({"ctrl+Tab", "Tab", "Tab", "space"});  // Load
+  // Keyboard only: the focus starts in the grid; Ctrl+Tab leaves it for the
+  // checked radio button Antenna (the arrows reach Cable), Tab walks Load,
+  // Save, About, Quit.
+  keys({"ctrl+Tab", "Tab", "space"});  // Load
   // Back to the grid, whose row 1 holds slot 3: typing replaces its name.
-  keys({"shift+Tab", "shift+Tab", "shift+Tab"});
+  keys({"shift+Tab", "shift+Tab"});
   xdotool({"type", "--delay", "20", "Nova"});
   keys({"Return"});
 
@@ -141,7 +142,7 @@ TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
   std::string error;
   EXPECT_TRUE(platform::write_png(std::string(TELVANA_TEST_DIR) + "/listora_x11_edited.png", shot, &error)) << error;
 
-  keys({"ctrl+Tab", "Tab", "Tab", "Tab", "space"});  // Save
+  keys({"ctrl+Tab", "Tab", "Tab", "space"});  // Save
   ASSERT_TRUE(wait_for_windows(2, 5s)) << "no message after Save";
   keys({"Return"});
   ASSERT_TRUE(wait_for_windows(1, 5s)) << "the message did not close";

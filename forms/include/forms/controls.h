@@ -351,6 +351,9 @@ protected:
   // Paints the window's own content (before the graphic children).
   virtual void paint_window(win::HDC dc) { (void)dc; }
   virtual bool erase_background(win::HDC dc);
+  // Whether Tab stops at the control now (its TabStop; a radio button only
+  // when it is its group's entry).
+  virtual bool tab_stop_now() const { return m_tab_stop; }
   // Keys the control handles itself, so they are no dialog keys for it
   // (arrows, Tab, Enter, Esc); and whether it takes typed characters.
   virtual bool wants_key(win::WORD key) const { (void)key; return false; }

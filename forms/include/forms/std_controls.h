@@ -77,8 +77,11 @@ protected:
   void Paint() override;
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
+  bool tab_stop_now() const override;
 
 private:
+  // The radio buttons of the same parent that can take the focus, in tab order.
+  std::vector<TRadioButton*> group() const;
   bool m_checked = false;
   TAlignment m_alignment = TAlignment::taRightJustify;
 };
