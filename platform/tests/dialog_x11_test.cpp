@@ -5,11 +5,9 @@
 // platform reports, and a press outside the program closes a popup menu.
 // Input comes from xdotool, as a person's would. And
 // commands that another process sends are performed while two modal
-// dialogs are open, one over the other.
-//
-// There is no window manager here: openbox, as installed, crashes as soon
-// as the platform maps an owned window, so owned dialogs cannot be tried
-// under it yet.
+// dialogs are open, one over the other. Each runs without a window manager
+// and under openbox, which must still be running at the end (it crashed on
+// a restack below an owned dialog it did not manage yet).
 #include <gtest/gtest.h>
 
 // Before Xlib's macros (None, Bool) arrive with the Xvfb helper.
@@ -133,8 +131,11 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
-  telvana::test::Xvfb x({.width = 800, .height = 600});
+class DialogsOnX11 : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
+  g_command = 0;
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = GetParam()});
   ASSERT_TRUE(x.ok()) << x.error();
   g_x = &x;
   OnThisDisplay display;
@@ -211,6 +212,9 @@ TEST(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   EXPECT_FALSE(s_timed_out) << "the press outside did not reach the menu";
   KillTimer(nullptr, safety);
   DestroyWindow(main);
+  if (GetParam()) {
+    EXPECT_TRUE(x.window_manager_running()) << "openbox ended";
+  }
   g_x = nullptr;
 }
 
@@ -260,8 +264,10 @@ INT_PTR CALLBACK nested_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-TEST(DialogsOnX11, AnotherProcesssCommandsArePerformedInsideNestedModalDialogs) {
-  telvana::test::Xvfb x({.width = 800, .height = 600});
+TEST_P(DialogsOnX11, AnotherProcesssCommandsArePerformedInsideNestedModalDialogs) {
+  g_depth = g_commands_at_depth_2 = 0;
+  g_sender_status.reset();
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = GetParam()});
   ASSERT_TRUE(x.ok()) << x.error();
   g_x = &x;
   OnThisDisplay display;
@@ -278,7 +284,15 @@ TEST(DialogsOnX11, AnotherProcesssCommandsArePerformedInsideNestedModalDialogs) 
   EXPECT_TRUE(WIFEXITED(*g_sender_status) && WEXITSTATUS(*g_sender_status) == 0) << *g_sender_status;
   EXPECT_EQ(g_commands_at_depth_2, kCommands);
   DestroyWindow(target);
+  if (GetParam()) {
+    EXPECT_TRUE(x.window_manager_running()) << "openbox ended";
+  }
   g_x = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, DialogsOnX11, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Openbox" : "NoWindowManager");
+                         });
 
 }  // namespace

@@ -135,6 +135,17 @@ class Xvfb {
   }
 
   void stop_window_manager() { stop(m_wm); }
+  // False once the window manager started here has ended (crashed); its
+  // exit status is then in `status` when given.
+  bool window_manager_running(int* status = nullptr) {
+    if (m_wm <= 0) return false;
+    int st = 0;
+    pid_t r = waitpid(m_wm, &st, WNOHANG);
+    if (r == 0) return true;
+    if (status) *status = st;
+    m_wm = -1;
+    return false;
+  }
   bool start_window_manager() {
     m_wm = launch({"/usr/bin/openbox", "--sm-disable"}, {}, -1);
     if (m_wm <= 0) return fail("cannot start openbox");

@@ -348,8 +348,21 @@ void lower(Connection& c, Window w) {
   XLowerWindow(c.dpy(), w);
 }
 
+bool is_managed(Connection& c, Window w) {
+  if (w == None) return false;
+  if (auto list = read_card32(c.dpy(), c.root(), c.atoms()._NET_CLIENT_LIST_STACKING, XA_WINDOW, 65536))
+    return std::find(list->begin(), list->end(), static_cast<std::uint32_t>(w)) != list->end();
+  auto s = wm_state(c, w);
+  return s && *s != WithdrawnState && is_viewable(c, w);
+}
+
 void restack_below(Connection& c, Window w, Window sibling) {
   if (c.has_window_manager() && c.wm_supports(c.atoms()._NET_RESTACK_WINDOW)) {
+    // The window manager looks the sibling up among the windows it
+    // manages, and openbox crashes on one it does not know (an owned
+    // dialog not mapped yet, a window already gone). Below a window that
+    // has no place in the manager's stacking there is nowhere to go.
+    if (!is_managed(c, sibling)) return;
     send_to_root(c, w, c.atoms()._NET_RESTACK_WINDOW, 2, static_cast<long>(sibling), Below, 0, 0);
     return;
   }

@@ -88,6 +88,9 @@ std::optional<Rect> client_rect(Connection& c, Window w);  // root coordinates
 std::optional<std::uint32_t> wm_state(Connection& c, Window w);
 bool is_iconic(Connection& c, Window w);
 bool is_viewable(Connection& c, Window w);
+// True when the window manager manages w (it is in the manager's client
+// list); without that list, when w is viewable with a WM_STATE.
+bool is_managed(Connection& c, Window w);
 
 // Moves the client area's corner to (x, y) (our windows have static
 // gravity) and sizes the client area.
@@ -95,8 +98,10 @@ void move_client(Connection& c, Window w, int x, int y);
 void resize_client(Connection& c, Window w, int width, int height);
 
 // Z-order: to the top, to the bottom, or directly below `sibling`. Through
-// the window manager when one runs (ConfigureRequest on the client), else
-// on the window itself.
+// the window manager when one runs (_NET_RESTACK_WINDOW), else on the
+// window itself. With a window manager, a restack below a sibling it does
+// not manage (unmapped, gone) is not sent: the manager has no place for
+// it, and openbox crashes on such a request.
 void raise(Connection& c, Window w);
 void lower(Connection& c, Window w);
 void restack_below(Connection& c, Window w, Window sibling);
