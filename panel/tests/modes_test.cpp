@@ -63,10 +63,19 @@ TEST_F(Modes, FullVideoOnAndOffOnA1024By768Desktop) {
   EXPECT_EQ(locked_items_enabled(), std::vector<bool>(6, false));
   EXPECT_TRUE(items().FullVideo->Enabled());
 
-  // Neither window's hit test does anything now.
+  // Neither window's hit test does anything now, nor do the shortcuts of
+  // the disabled items (Lock, Hide Panel).
   recorded().clear();
   EXPECT_EQ(hit_test(frame, 500, 400), win::HTCLIENT);
   hit_test(panel, 2100, 620);
+  panel->SetFocus();
+  hl::key_down(win::VK_CONTROL);
+  hl::key_press('P');
+  hl::key_up(win::VK_CONTROL);
+  hl::key_press(win::VK_DELETE);
+  hl::advance();
+  EXPECT_TRUE(s.Locked);
+  EXPECT_EQ(panel->Left(), 2000);
   EXPECT_EQ(recorded(), kNothing);
 
   items().FullVideo->Click();
