@@ -355,6 +355,26 @@ TEST_F(Input, TheHitTestPicksTheCursor) {
   }
 }
 
+TEST_F(Input, AChildsClassCursorShowsInsideTheChildUnlessTheParentChooses) {
+  HWND h = top("c", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+  HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, h, nullptr, nullptr, nullptr);
+  auto cursor_at = [&](int x, int y) {
+    hl::mouse_move(x, y);
+    hl::advance();
+    return hl::cursor_over(h);
+  };
+  EXPECT_EQ(cursor_at(50, 20), 32513) << "the edit's I-beam";
+  EXPECT_EQ(cursor_at(200, 150), 32512) << "the parent's arrow beside it";
+  recorder().answer[WM_SETCURSOR] = [h, edit](HWND w, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (w == h && reinterpret_cast<HWND>(wp) == edit) {
+      SetCursor(LoadCursor(nullptr, IDC_HAND));
+      return TRUE;
+    }
+    return DefWindowProc(w, WM_SETCURSOR, wp, lp);
+  };
+  EXPECT_EQ(cursor_at(60, 20), 32649) << "a parent that answers for its child wins";
+}
+
 TEST_F(Input, NamedCursorsAreFoundByTheirResourceNameAndSetOverTheWindow) {
   const BYTE and_plane[4 * 2] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
   const BYTE xor_plane[4 * 2] = {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00};

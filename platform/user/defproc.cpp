@@ -380,6 +380,9 @@ static LRESULT def_setcursor(Window* w, WPARAM wp, LPARAM lp) {
   if (w->parent != nullptr && w->parent->alive) {
     if (send_message(w->parent, WM_SETCURSOR, wp, lp)) return TRUE;
   }
+  // Asked on behalf of a child under the pointer (WPARAM names it): a parent
+  // that does not choose itself leaves the choice to the child.
+  if (reinterpret_cast<HWND>(wp) != w->handle) return FALSE;
   LRESULT hit = static_cast<SHORT>(LOWORD(lp));
   switch (hit) {
     case HTCLIENT:
