@@ -150,13 +150,14 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, LPCVOID bits) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC h, int w, int ht) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc) return nullptr;
+  // No DC means the screen's.
+  DeviceContext* dc = h ? dc_from(h) : nullptr;
+  if (h && !dc) return nullptr;
   if (w == 0 || ht == 0) return blank(1, 1, 1);
   if (!valid_size(w, ht)) return nullptr;
   // A memory DC holding a real 1-bit bitmap gets 1-bit bitmaps; everything
-  // else, the fresh memory DC included, gets 32-bit ones.
-  const bool mono = dc->memory && dc->st.bitmap && dc->st.bitmap->bits == 1 && !dc->st.bitmap->stock;
+  // else, the screen and the fresh memory DC included, gets 32-bit ones.
+  const bool mono = dc && dc->memory && dc->st.bitmap && dc->st.bitmap->bits == 1 && !dc->st.bitmap->stock;
   return blank(w, ht, mono ? 1 : 32);
 }
 

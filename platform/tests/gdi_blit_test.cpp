@@ -271,3 +271,35 @@ TEST(GdiBlit, DibSectionsAndDibBitsUseTheirHeadersLayout) {
   pal.h.biClrUsed = 300;
   EXPECT_EQ(StretchDIBits(cv.dc, 0, 0, 4, 4, 0, 0, 2, 2, idx, reinterpret_cast<BITMAPINFO*>(&pal), DIB_RGB_COLORS, SRCCOPY), 0);
 }
+
+TEST(GdiBlit, CompatibleBitmapsTakeTheDepthOfTheirDc) {
+  MemBitmap mono(2, 2, 0, 1);
+  HDC fresh = CreateCompatibleDC(nullptr);
+  struct Case {
+    const char* name;
+    HDC dc;
+    int bits;  // 0: no bitmap
+  };
+  const Case cases[] = {
+      {"no DC: the screen's", nullptr, 32},
+      {"a fresh memory DC", fresh, 32},
+      {"a memory DC holding a 1-bit bitmap", mono.dc, 1},
+      {"a handle that is no DC", reinterpret_cast<HDC>(static_cast<std::intptr_t>(0x5A5A)), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HBITMAP b = CreateCompatibleBitmap(c.dc, 7, 3);
+    if (c.bits == 0) {
+      EXPECT_EQ(b, nullptr);
+      continue;
+    }
+    ASSERT_NE(b, nullptr);
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(b, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 7);
+    EXPECT_EQ(bm.bmHeight, 3);
+    EXPECT_EQ(bm.bmBitsPixel, c.bits);
+    DeleteObject(b);
+  }
+  DeleteDC(fresh);
+}

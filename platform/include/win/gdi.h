@@ -513,7 +513,8 @@ struct BITMAPINFO {
 // A bitmap made from the given 1, 4, 8, 24 or 32-bit rows (word-aligned,
 // top row first; 1 bit: 0 black, 1 white), or blank when bits is null.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, LPCVOID bits);
-// A 32-bit bitmap, black.
+// A bitmap in the depth of `dc` (null: the screen): 1 bit for a memory DC
+// holding a 1-bit bitmap, else 32 bits; black.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // Only 32-bit top-down sections (biHeight < 0, BI_RGB): *bits points at the
 // pixels, B, G, R, unused byte each, rows top first; it stays valid until the
