@@ -1,7 +1,8 @@
 // Marvex with the real video client on a private X server, with and
 // without a window manager: the skinned frame stands above the panel with
-// the station's picture inside it, and after a drag of the locked panel
-// frame and picture stand above the panel's new place.
+// the station's picture inside it, after a drag of the locked panel frame
+// and picture stand above the panel's new place, and the picture follows
+// the frame dragged on its own.
 #include <gtest/gtest.h>
 
 #include "artwork/manifest.h"
@@ -239,6 +240,31 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);
     expect_picture_in_skin(dpy, 1, std::string("marvex_x11_dragged") + (wm ? "_wm" : "") + ".png");
+
+    // The frame dragged by its left edge moves alone; the picture follows
+    // it at the next move over it, the panel stays.
+    const win::RECT panel_before = rect_of(win::FindWindow("TForm1", "Telvana"));
+    const int px = fr.left + 4, py = fr.top + 130;
+    xdotool({"mousemove", std::to_string(px), std::to_string(py)});
+    xdotool({"mousedown", "1"});
+    xdotool({"mousemove", std::to_string(px + 50), std::to_string(py + 30)});
+    xdotool({"mousemove", std::to_string(px + 100), std::to_string(py + 60)});
+    xdotool({"mouseup", "1"});
+    xdotool({"mousemove", std::to_string(px + 101), std::to_string(py + 61)});
+    ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).left == fr.left + 100; }, 5s))
+        << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top;
+    EXPECT_EQ(rect_of(m_frame).top, fr.top + 60);
+    EXPECT_TRUE(wait_until([&] { return rect_of(m_video).left >= fr.left + 100; }, 5s));
+    const win::RECT moved = rect_of(m_frame), panel_after = rect_of(win::FindWindow("TForm1", "Telvana"));
+    EXPECT_EQ(panel_after.left, panel_before.left);
+    EXPECT_EQ(panel_after.top, panel_before.top);
+    std::this_thread::sleep_for(400ms);
+    vr = rect_of(m_video);
+    EXPECT_GE(vr.left, moved.left);
+    EXPECT_LE(vr.right, moved.right);
+    EXPECT_GE(vr.top, moved.top);
+    EXPECT_LE(vr.bottom, moved.bottom);
+    expect_picture_in_skin(dpy, 1, std::string("marvex_x11_frame_dragged") + (wm ? "_wm" : "") + ".png");
     XCloseDisplay(dpy);
     stop(x);
   }
