@@ -159,8 +159,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Timer1->SetInterval(500);
 
   RxTrayIcon1 = new TRxTrayIcon(this);
-  load_own_picture([&] { RxTrayIcon1->Icon()->LoadFromFile(picture_path("Marvex.bmp")); });
-  for (const char* frame : {"MarvexTray1.bmp", "MarvexTray2.bmp", "MarvexTray3.bmp"}) {
+  load_own_picture([&] { RxTrayIcon1->Icon()->LoadFromFile(picture_path("Marvex.ico")); });
+  for (const char* frame : {"MarvexTray1.ico", "MarvexTray2.ico", "MarvexTray3.ico"}) {
     load_own_picture([&] {
       TIcon icon;
       icon.LoadFromFile(picture_path(frame));

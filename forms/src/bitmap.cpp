@@ -13,7 +13,7 @@ namespace forms {
 namespace {
 
 // Raises the library's error for the platform's last failed image load.
-[[noreturn]] void raise_load_error(const std::string& path) {
+[[noreturn]] void raise_load_error(const std::string& path, const std::string& kind = "Bitmap") {
   switch (platform::last_image_error_kind()) {
     case platform::ImageLoadError::not_found:
     case platform::ImageLoadError::unreadable:
@@ -22,8 +22,14 @@ namespace {
       break;
   }
   std::string detail = platform::last_image_error();
-  throw EInvalidGraphic(detail.empty() ? "Bitmap image is not valid"
-                                       : "Bitmap image is not valid (" + detail + ")");
+  throw EInvalidGraphic(detail.empty() ? kind + " image is not valid"
+                                       : kind + " image is not valid (" + detail + ")");
+}
+
+bool named_ico(const std::string& path) {
+  std::string ext = ExtractFileExt(path);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".ico";
 }
 
 win::HBITMAP new_bitmap(int width, int height) {
@@ -175,10 +181,17 @@ TIcon& TIcon::operator=(const TIcon& other) {
   if (this == &other) return *this;
   if (!other.m_bitmap.Empty()) {
     Assign(other.m_bitmap);
-  } else {
-    release();
-    changed();
+    return *this;
   }
+  win::HICON copy = nullptr;
+  win::ICONINFO info;
+  if (other.m_handle && win::GetIconInfo(other.m_handle, &info)) {
+    copy = win::CreateIconIndirect(&info);
+    win::DeleteObject(info.hbmColor);
+    win::DeleteObject(info.hbmMask);
+  }
+  take_handle(copy);
+  changed();
   return *this;
 }
 
@@ -188,6 +201,22 @@ void TIcon::release() {
   if (m_handle) win::DestroyIcon(m_handle);
   m_handle = nullptr;
   m_width = m_height = 0;
+}
+
+void TIcon::take_handle(win::HICON icon) {
+  release();
+  m_bitmap.SetHandle(nullptr);
+  m_handle = icon;
+  win::ICONINFO info;
+  if (icon && win::GetIconInfo(icon, &info)) {
+    win::BITMAP size;
+    if (win::GetObject(info.hbmColor, sizeof size, &size)) {
+      m_width = size.bmWidth;
+      m_height = size.bmHeight;
+    }
+    win::DeleteObject(info.hbmColor);
+    win::DeleteObject(info.hbmMask);
+  }
 }
 
 void TIcon::SetHandle(win::HICON icon, int width, int height) {
@@ -236,6 +265,16 @@ void TIcon::Assign(const TBitmap& source) {
 }
 
 void TIcon::LoadFromFile(const std::string& path) {
+  auto icon = static_cast<win::HICON>(win::LoadImage(nullptr, path.c_str(), win::IMAGE_ICON, 0, 0,
+                                                     win::LR_LOADFROMFILE));
+  if (icon) {
+    take_handle(icon);
+    changed();
+    return;
+  }
+  if (platform::last_image_error_kind() != platform::ImageLoadError::invalid || named_ico(path))
+    raise_load_error(path, "Icon");
+  // Not an icon file: a bitmap, whose bottom-left colour is transparent.
   TBitmap b;
   b.LoadFromFile(path);
   Assign(b);
@@ -282,10 +321,8 @@ TIcon* TPicture::Icon() {
 }
 
 void TPicture::LoadFromFile(const std::string& path) {
-  std::string ext = ExtractFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   std::unique_ptr<TGraphic> g;
-  if (ext == ".ico")
+  if (named_ico(path))
     g = std::make_unique<TIcon>();
   else
     g = std::make_unique<TBitmap>();

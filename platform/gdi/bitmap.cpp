@@ -11,6 +11,7 @@
 #include "files/paths.h"
 #include "gdi/bmp.h"
 #include "gdi/dc.h"
+#include "user/resource_icon.h"
 
 #include <win/system.h>
 
@@ -82,6 +83,17 @@ void set_error(ImageLoadError kind, std::string message, DWORD code) {
   t_error_kind = kind;
   t_error = std::move(message);
   SetLastError(code);
+}
+
+// A file that did not load: missing, unreadable, or not what it should be.
+void set_file_error(const std::string& path, std::string message) {
+  if (::access(path.c_str(), F_OK) != 0) {
+    set_error(ImageLoadError::not_found, std::move(message), ERROR_FILE_NOT_FOUND);
+  } else if (::access(path.c_str(), R_OK) != 0 || std::filesystem::is_directory(path)) {
+    set_error(ImageLoadError::unreadable, std::move(message), ERROR_ACCESS_DENIED);
+  } else {
+    set_error(ImageLoadError::invalid, std::move(message), ERROR_INVALID_PARAMETER);
+  }
 }
 
 }  // namespace
@@ -262,25 +274,35 @@ int SetDIBitsToDevice(HDC h, int xd, int yd, DWORD w, DWORD ht, int xs, int ys, 
 }
 
 HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  if (type != IMAGE_BITMAP) {
-    set_error(ImageLoadError::unsupported, "only bitmaps load from files here", ERROR_INVALID_PARAMETER);
+  if (type != IMAGE_BITMAP && type != IMAGE_ICON && type != IMAGE_CURSOR) {
+    set_error(ImageLoadError::unsupported, "no such image type", ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!(flags & LR_LOADFROMFILE) || !name || IS_INTRESOURCE(name)) {
-    set_error(ImageLoadError::unsupported, "bitmap resources are not supported; load from a file",
+    set_error(ImageLoadError::unsupported, "image resources are not supported; load from a file",
               ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   const std::string path = map_path(name);
+  if (type != IMAGE_BITMAP) {
+    // Icons and cursors come at the size of the file's image nearest 32 x 32.
+    IconFileResult icon = load_icon_file(path);
+    if (!icon) {
+      set_file_error(path, icon.error);
+      return nullptr;
+    }
+    HICON h = make_icon(*icon.image, type == IMAGE_CURSOR);
+    if (!h) {
+      set_error(ImageLoadError::invalid, path + ": the picture makes no icon", ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    t_error_kind = ImageLoadError::none;
+    t_error.clear();
+    return reinterpret_cast<HANDLE>(h);
+  }
   ImageResult r = load_bmp_file(path);
   if (!r) {
-    if (::access(path.c_str(), F_OK) != 0) {
-      set_error(ImageLoadError::not_found, r.error, ERROR_FILE_NOT_FOUND);
-    } else if (::access(path.c_str(), R_OK) != 0 || std::filesystem::is_directory(path)) {
-      set_error(ImageLoadError::unreadable, r.error, ERROR_ACCESS_DENIED);
-    } else {
-      set_error(ImageLoadError::invalid, r.error, ERROR_INVALID_PARAMETER);
-    }
+    set_file_error(path, r.error);
     return nullptr;
   }
   Surface pixels = std::move(r.image->pixels);

@@ -445,6 +445,9 @@ TEST(GdiBmp, LoadImageMapsWindowsPathsAndSaysWhyItFailed) {
   EXPECT_EQ(LoadImage(nullptr, (base + "/folder.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::unreadable);
 
+  // A bitmap is no icon; icons come only from files.
   EXPECT_EQ(LoadImage(nullptr, win_path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::invalid);
+  EXPECT_EQ(LoadImage(nullptr, win_path.c_str(), IMAGE_ICON, 0, 0, 0), nullptr);
   EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::unsupported);
 }

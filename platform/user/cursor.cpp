@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -349,6 +350,29 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   img.hotspot = POINT{static_cast<LONG>(info->fIcon ? img.width / 2 : info->xHotspot),
                       static_cast<LONG>(info->fIcon ? img.height / 2 : info->yHotspot)};
   return add(std::move(obj));
+}
+
+BOOL GetIconInfo(HICON icon, ICONINFO* info) {
+  IconObject* obj = lookup(icon);
+  if (obj == nullptr || info == nullptr) return FALSE;
+  const CursorImage& img = obj->image;
+  if (img.width <= 0 || img.height <= 0) return FALSE;
+  const int row_bytes = ((img.width + 15) / 16) * 2;  // mask rows are whole words
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(row_bytes * img.height), 0);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if ((img.argb[static_cast<std::size_t>(y * img.width + x)] >> 24) < 0x80)
+        mask[static_cast<std::size_t>(y * row_bytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+  info->fIcon = obj->cursor ? FALSE : TRUE;
+  info->xHotspot = static_cast<DWORD>(img.hotspot.x);
+  info->yHotspot = static_cast<DWORD>(img.hotspot.y);
+  info->hbmColor = CreateBitmap(img.width, img.height, 1, 32, img.argb.data());
+  info->hbmMask = CreateBitmap(img.width, img.height, 1, 1, mask.data());
+  if (info->hbmColor && info->hbmMask) return TRUE;
+  if (info->hbmColor) DeleteObject(info->hbmColor);
+  if (info->hbmMask) DeleteObject(info->hbmMask);
+  info->hbmColor = info->hbmMask = nullptr;
+  return FALSE;
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {

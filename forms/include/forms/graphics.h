@@ -346,8 +346,9 @@ private:
 };
 
 // == 5. Icons ===================================================================
-// An icon: a picture with a mask, made from a bitmap whose transparent
-// colour (its bottom-left pixel's, unless fixed) is left out.
+// An icon: a picture with a mask, read from an icon file or made from a
+// bitmap whose transparent colour (its bottom-left pixel's, unless fixed)
+// is left out. Copies are whole icons of their own.
 class TIcon : public TGraphic {
 public:
   TIcon() = default;
@@ -362,17 +363,21 @@ public:
   // Takes ownership of `icon`.
   void SetHandle(win::HICON icon, int width, int height);
   void Draw(TCanvas* canvas, const TRect& r) override;
-  // Reads a BMP file; its bottom-left pixel's colour is transparent.
+  // Reads an icon file (the image nearest 32 x 32), or a BMP file whose
+  // bottom-left pixel's colour is transparent.
   void LoadFromFile(const std::string& path) override;
   std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TIcon>(*this); }
   // Makes the icon from `bitmap`, leaving out its transparent colour.
   void Assign(const TBitmap& bitmap);
   void Assign(const TIcon& other) { *this = other; }
-  // The picture the icon was made from (empty when made from a handle).
+  // The picture the icon was made from (empty when read from an icon file
+  // or made from a handle).
   const TBitmap& bitmap() const { return m_bitmap; }
 
 private:
   void release();
+  // Takes `icon` (the bitmap it was made from goes), its size from the icon.
+  void take_handle(win::HICON icon);
   win::HICON m_handle = nullptr;
   int m_width = 0;
   int m_height = 0;

@@ -546,7 +546,9 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 // Bitmaps from .bmp files (LR_LOADFROMFILE): a missing or malformed file
 // gives null, and platform::last_image_error() says why. cx, cy non-zero
-// scale the picture to that size.
+// scale the picture to that size. IMAGE_ICON and IMAGE_CURSOR read .ico and
+// .cur files (the image nearest 32 x 32; cx, cy do not apply) and give an
+// HICON the caller destroys.
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 
 // ---------------------------------------------------------------------------

@@ -488,6 +488,10 @@ struct ICONINFO {
 };
 // Copies the bitmaps; the caller keeps and deletes its own.
 HICON CreateIconIndirect(const ICONINFO* info);
+// Copies of an icon's pictures: a 32-bit colour bitmap that keeps the
+// alpha, and a 1-bit AND mask (1 where the icon is transparent). The caller
+// deletes both; FALSE for a handle that is no icon or cursor.
+BOOL GetIconInfo(HICON icon, ICONINFO* info);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // A program's resource script names its cursors and icons here; LoadCursor
 // and LoadIcon with that name (or MAKEINTRESOURCE number) then return them,
