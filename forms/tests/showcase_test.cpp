@@ -3,15 +3,8 @@
 // driven the way a user drives it (clicks, typing, keys, the wheel, a
 // right click into a popup menu), each control reporting what it got; the
 // finished form is written as a screenshot to look at.
+// Every control comes from the one include (forms_support.h has it).
 #include "forms_support.h"
-
-#include <forms/bmpcombo.h>
-#include <forms/clipboardviewer.h>
-#include <forms/grids.h>
-#include <forms/listbox.h>
-#include <forms/memo.h>
-#include <forms/rxslider.h>
-#include <forms/trackbar.h>
 
 #include <win/menus.h>
 
