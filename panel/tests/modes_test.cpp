@@ -212,7 +212,7 @@ TEST_F(Modes, OnTopRaisesTheProgramAndWithTheVideoDesktopTheVideo) {
 
 TEST_F(Modes, TwoTrayClicksMinimiseAndRestore) {
   auto* tray = new TRxTrayIcon(panel);
-  tray->Icon()->LoadFromFile(std::string(TELVANA_BIN_DIR) + "/Marvex.bmp");
+  tray->Icon()->LoadFromFile(std::string(TELVANA_BIN_DIR) + "/Marvex.ico");
   tray->OnClick = marvex::RxTrayIcon1Click;
   tray->SetActive(true);
   hl::advance();
