@@ -151,6 +151,14 @@ TEST_F(FrameForm, OnScreenElementsAndThumbnailsAsTheFormStarts) {
   EXPECT_GT(caption[0x00FFFF], 0);
   EXPECT_EQ(most(clock), 0x000000u);
   EXPECT_GT(clock[0x00FFFF], 0);
+
+  // The caption's width follows its text; the clock keeps its box.
+  const int short_width = frame->Label1->Width();
+  frame->Label1->SetCaption("Brightness 100");
+  EXPECT_GT(frame->Label1->Width(), short_width);
+  frame->Label2->SetCaption("21:47:30");
+  EXPECT_EQ(frame->Label2->Width(), 21);
+  EXPECT_EQ(frame->Label2->Height(), 13);
 }
 
 TEST_F(FrameForm, CreationWithTheVideoDesktopOnLeavesTheFrameHidden) {
