@@ -86,4 +86,140 @@ TEST(FramesOnX11, OwnedDialogsAndMessageBoxesKeepTheWindowManagerAlive) {
   g_x = nullptr;
 }
 
+// -- Where the client area is -------------------------------------------------------
+
+struct FrameCase {
+  const char* name;
+  DWORD style;
+  DWORD ex_style;
+};
+
+// Captioned windows are framed by a window manager when one runs; the
+// others (and every window without a manager) by the platform.
+const FrameCase kFrameCases[] = {
+    {"Overlapped", WS_OVERLAPPEDWINDOW, 0},
+    {"DialogFrame", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},
+    {"SizingPopup", WS_POPUPWINDOW | WS_THICKFRAME, 0},
+    {"BorderedPopup", WS_POPUP | WS_BORDER, 0},
+    {"Borderless", WS_POPUP, 0},
+};
+
+struct FrameParam {
+  FrameCase c;
+  bool wm;
+};
+
+void PrintTo(const FrameParam& p, std::ostream* os) { *os << p.c.name << (p.wm ? " under openbox" : " without a window manager"); }
+
+class ClientArea : public ::testing::TestWithParam<FrameParam> {};
+
+constexpr std::uint32_t kClientColour = 0xFF0000;
+
+TEST_P(ClientArea, LiesOnTheScreenWhereThePlatformSaysAndHasTheSizeAsked) {
+  const FrameCase& fc = GetParam().c;
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = GetParam().wm});
+  ASSERT_TRUE(x.ok()) << x.error();
+  g_x = &x;
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+  wc.lpszClassName = "RedClient";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  // As the programs do: the outer rectangle from the client size wanted.
+  RECT want{150, 120, 150 + 365, 120 + 279};
+  RECT outer = want;
+  AdjustWindowRectEx(&outer, fc.style, FALSE, fc.ex_style);
+  HWND w = CreateWindowEx(fc.ex_style, "RedClient", "Frame test", fc.style | WS_VISIBLE, outer.left, outer.top,
+                          outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  pump_for(std::chrono::milliseconds(GetParam().wm ? 900 : 400));
+
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(w, &client));
+  EXPECT_EQ(client.right, 365);
+  EXPECT_EQ(client.bottom, 279);
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  RECT wr{};
+  GetWindowRect(w, &wr);
+  bool wm_frames = GetParam().wm && (fc.style & WS_CAPTION) == WS_CAPTION;
+  if (!wm_frames) {
+    // The platform's own frame: exactly the allowance the program added.
+    EXPECT_EQ(origin.x, want.left);
+    EXPECT_EQ(origin.y, want.top);
+    EXPECT_EQ(wr.left, outer.left);
+    EXPECT_EQ(wr.top, outer.top);
+    EXPECT_EQ(wr.right, outer.right);
+    EXPECT_EQ(wr.bottom, outer.bottom);
+  }
+
+  // What is on the screen: the client colour exactly inside the client
+  // rectangle the platform reports, and the frame around it.
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  int gx = origin.x - 1, gy = origin.y - 1, gw = client.right + 2, gh = client.bottom + 2;
+  std::vector<std::uint32_t> px = x11test::grab_screen(dpy, gx, gy, gw, gh);
+  auto at = [&](int sx, int sy) { return px[static_cast<std::size_t>(sy - gy) * gw + (sx - gx)]; };
+  x11test::save_png(std::string(TELVANA_TEST_DIR) + "/x11_frame_" + fc.name + (GetParam().wm ? "_wm" : "") + ".png",
+                    px, gw, gh);
+  EXPECT_EQ(at(origin.x, origin.y), kClientColour);
+  EXPECT_EQ(at(origin.x + client.right - 1, origin.y + client.bottom - 1), kClientColour);
+  if (fc.style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME)) {
+    EXPECT_NE(at(origin.x - 1, origin.y - 1), kClientColour) << "no frame above and left of the client area";
+    EXPECT_NE(at(origin.x + client.right, origin.y + client.bottom), kClientColour)
+        << "no frame below and right of the client area";
+  }
+
+  // The X window: the whole outer rectangle when the platform frames it,
+  // the client area inside the manager's frame otherwise.
+  Window xw = None;
+  for (int tries = 0; tries < 100 && xw == None; ++tries) {
+    Window root = DefaultRootWindow(dpy), parent = None, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<Window> todo{root};
+    while (!todo.empty() && xw == None) {
+      Window cur = todo.back();
+      todo.pop_back();
+      if (XQueryTree(dpy, cur, &root, &parent, &kids, &n)) {
+        for (unsigned i = 0; i < n; ++i) {
+          char* name = nullptr;
+          if (XFetchName(dpy, kids[i], &name) && name && std::string(name) == "Frame test") xw = kids[i];
+          if (name) XFree(name);
+          todo.push_back(kids[i]);
+        }
+        if (kids) XFree(kids);
+      }
+    }
+  }
+  ASSERT_NE(xw, None);
+  XWindowAttributes wa{};
+  ASSERT_TRUE(XGetWindowAttributes(dpy, xw, &wa));
+  int rx = 0, ry = 0;
+  Window child = None;
+  XTranslateCoordinates(dpy, xw, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
+  RECT native{rx, ry, rx + wa.width, ry + wa.height};
+  RECT expect_native = wm_frames ? RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom} : wr;
+  EXPECT_EQ(native.left, expect_native.left);
+  EXPECT_EQ(native.top, expect_native.top);
+  EXPECT_EQ(native.right, expect_native.right);
+  EXPECT_EQ(native.bottom, expect_native.bottom);
+  XCloseDisplay(dpy);
+  DestroyWindow(w);
+  g_x = nullptr;
+}
+
+std::vector<FrameParam> frame_params() {
+  std::vector<FrameParam> out;
+  for (bool wm : {false, true})
+    for (const FrameCase& c : kFrameCases) out.push_back({c, wm});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ClientArea, ::testing::ValuesIn(frame_params()),
+                         [](const ::testing::TestParamInfo<FrameParam>& i) {
+                           return std::string(i.param.c.name) + (i.param.wm ? "_Openbox" : "_NoWindowManager");
+                         });
+
 }  // namespace

@@ -4,9 +4,10 @@
 //
 // A window's outer rectangle is kept in its parent's client coordinates (in
 // screen coordinates for top-level windows); the client area is the outer
-// rectangle less the non-client insets. On the headless display the insets
-// are the nominal ones below, and the platform paints the frame; with a
-// window manager they are the manager's frame plus the menu bar.
+// rectangle less the non-client insets. Where the platform paints the frame
+// (the headless display; on X11 every window no window manager decorates)
+// the insets are the nominal ones below; where a window manager frames the
+// window they are the manager's frame plus the menu bar.
 #include "user/internal.h"
 
 #include <algorithm>

@@ -179,8 +179,10 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
   ASSERT_TRUE(win::GetWindowRect(window, &rect));
   EXPECT_EQ(rect.left, 100);
   EXPECT_EQ(rect.top, 80);
-  EXPECT_EQ(rect.right - rect.left, 160);
-  EXPECT_EQ(rect.bottom - rect.top, 120);
+  // The picture is 160 x 120; the window around it has its sizing frame,
+  // 4 pixels a side, drawn by the platform.
+  EXPECT_EQ(rect.right - rect.left, 160 + 8);
+  EXPECT_EQ(rect.bottom - rect.top, 120 + 8);
   XCloseDisplay(dpy);
 
   win::SendMessage(window, win::WM_CLOSE, 0, 0);

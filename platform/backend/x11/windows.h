@@ -4,9 +4,14 @@
 // in stacking order, title, class, process, geometry with the frame,
 // z-order, restore, activation).
 //
-// On X11 a top-level window's X window is its client area; the window
-// manager's frame around it is measured through _NET_FRAME_EXTENTS. Every
-// operation is correct with and without a window manager.
+// A captioned window that a window manager frames has its client area as
+// its X window; the manager's frame around it is measured through
+// _NET_FRAME_EXTENTS. Every other window (no caption, popups, every window
+// when no manager runs) has its whole outer rectangle as its X window and
+// the platform paints its frame (X11Backend::frame_for); such windows ask
+// the manager for no decorations, so their frame extents are zero and the
+// outer rectangle below is the X window. Every operation is correct with
+// and without a window manager.
 #pragma once
 
 #include "backend/x11/connection.h"

@@ -399,12 +399,22 @@ bool X11Backend::check_overlay() {
 
 // ---- Our windows ------------------------------------------------------------------
 
+// Who draws the frame: the window manager for a captioned window it
+// manages, the platform for everything else. A window the manager leaves
+// undecorated (no caption, a popup menu or tooltip) and every window when no
+// manager runs gets an X window over its whole outer rectangle, and the
+// platform paints border, sizing frame and caption into it at the nominal
+// allowances, as the headless display does. So window rectangle, client
+// rectangle and screen positions are what AdjustWindowRectEx promised.
 Frame X11Backend::frame_for(const Decoration& d, platform::WindowKind kind, const Insets& nominal) {
-  Frame f;
-  f.platform_draws = false;
-  if (!m_c->has_window_manager() || kind == platform::WindowKind::Popup || !d.caption) return f;
-  f.insets = m_learned ? m_learned_frame : nominal;
-  return f;
+  if (!wm_decorates(d, kind)) return Frame{nominal, true};
+  // Until the manager reports its frame: the last one it reported, else
+  // the nominal allowance.
+  return Frame{m_learned ? m_learned_frame : nominal, false};
+}
+
+bool X11Backend::wm_decorates(const Decoration& d, platform::WindowKind kind) const {
+  return m_c->has_window_manager() && kind != platform::WindowKind::Popup && d.caption;
 }
 
 NativeId X11Backend::create_window(const WindowSpec& plan) {

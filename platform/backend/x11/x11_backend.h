@@ -45,6 +45,12 @@ class X11Backend final : public Backend, private MessageHost {
   std::int64_t now_ms() override;
   void pump(std::int64_t deadline_ms) override;
 
+  // Frames: a captioned window under a window manager is framed by the
+  // manager (the X window is the client area, insets from
+  // _NET_FRAME_EXTENTS). Everything else, and everything without a manager,
+  // is framed by the platform at the nominal allowances: the X window is the
+  // whole outer rectangle and the core paints border, sizing frame and
+  // caption into it and hit-tests them, as on the headless display.
   Frame frame_for(const Decoration& decoration, platform::WindowKind kind, const Insets& nominal) override;
   NativeId create_window(const WindowSpec& plan) override;
   void destroy_window(NativeId window) override;
@@ -98,6 +104,7 @@ class X11Backend final : public Backend, private MessageHost {
   };
   explicit X11Backend(std::unique_ptr<Connection> c);
   Win* find(NativeId id);
+  bool wm_decorates(const Decoration& d, platform::WindowKind kind) const;
 
   // The event pump, one event at a time; true when the core was told.
   bool handle(XEvent& ev);
