@@ -9,12 +9,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -254,15 +256,92 @@ struct OverlayMapping {
 
 namespace {
 
+// True when `name` still names the object `st` describes.
+bool names(const std::string& name, const struct stat& st) {
+  int fd = shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat now {};
+  bool same = fstat(fd, &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev;
+  ::close(fd);
+  return same;
+}
+
+// The last writer of the plane behind `fd`; 0 for none or a plane not yet made.
+std::int32_t plane_owner(int fd, const struct stat& st) {
+  if (static_cast<std::size_t>(st.st_size) < kHeaderBytes) return 0;
+  void* p = mmap(nullptr, kHeaderBytes, PROT_READ, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return 0;
+  const Header* h = static_cast<const Header*>(p);
+  std::int32_t owner = h->magic == kMagic ? h->owner.load(std::memory_order_relaxed) : 0;
+  munmap(p, kHeaderBytes);
+  return owner;
+}
+
+// True when the plane behind `fd` was left by a writer that is gone without
+// closing it (killed, or crashed): it reads as empty and nobody removes it.
+bool left_by_dead_writer(int fd, const struct stat& st) {
+  std::int32_t owner = plane_owner(fd, st);
+  return owner != 0 && !owner_alive(owner);
+}
+
+// The process an in-memory plane's name belongs to ("...-mem-<pid>-<n>"), or 0.
+long naming_process(const std::string& name) {
+  std::size_t at = name.find("-mem-");
+  return at == std::string::npos ? 0 : std::strtol(name.c_str() + at + 5, nullptr, 10);
+}
+
+// Removes this user's planes that nobody can use any more: those a dead
+// writer left, and the in-memory planes of processes that are gone. A plane
+// in use stays: its writer lives, or its name's process does.
+void remove_stale_planes(const std::string& keep) {
+  DIR* dir = opendir("/dev/shm");
+  if (dir == nullptr) return;
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "telvana-overlay-%u-", static_cast<unsigned>(getuid()));
+  std::vector<std::string> found;
+  while (dirent* e = readdir(dir))
+    if (std::strncmp(e->d_name, prefix, std::strlen(prefix)) == 0) found.push_back(std::string("/") + e->d_name);
+  closedir(dir);
+  for (const std::string& name : found) {
+    if (name == keep) continue;
+    int fd = shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A writer busy with this plane holds the lock; leave it to that one.
+    if (fstat(fd, &st) == 0 && st.st_uid == getuid() && flock(fd, LOCK_EX | LOCK_NB) == 0 && names(name, st)) {
+      std::int32_t owner = plane_owner(fd, st);
+      long pid = naming_process(name);
+      bool writer_gone = owner == 0 || !owner_alive(owner);
+      bool name_gone = pid > 0 && pid <= INT32_MAX && !owner_alive(static_cast<std::int32_t>(pid));
+      if (writer_gone && (owner != 0 || name_gone)) shm_unlink(name.c_str());
+    }
+    ::close(fd);
+  }
+}
+
 OverlayMapping* map_plane(bool writable) {
   std::uint64_t generation = 0;
   std::string name = current_name(&generation);
-  int fd = shm_open(name.c_str(), writable ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC), 0600);
-  if (fd < 0) return nullptr;
+  int fd = -1;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_uid != getuid()) {
+  for (int attempt = 0;; ++attempt) {
+    fd = shm_open(name.c_str(), writable ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC), 0600);
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &st) != 0 || st.st_uid != getuid()) {
+      ::close(fd);
+      return nullptr;
+    }
+    if (!writable || attempt >= 4) break;
+    // A plane a dead writer left is removed and made anew, so its memory is
+    // given back. Writers take turns on the lock; one that finds the name
+    // taken by a new object meanwhile opens that one.
+    flock(fd, LOCK_EX);
+    if (names(name, st) && !left_by_dead_writer(fd, st)) {
+      flock(fd, LOCK_UN);
+      break;
+    }
+    if (names(name, st)) shm_unlink(name.c_str());
     ::close(fd);
-    return nullptr;
   }
   if (static_cast<std::size_t>(st.st_size) < kPlaneBytes) {
     if (!writable || ftruncate(fd, static_cast<off_t>(kPlaneBytes)) != 0) {
@@ -337,6 +416,7 @@ bool OverlayWriter::open() {
   if (m_map && m_map->generation == current_generation()) return true;
   close();
   m_map = map_plane(true);
+  if (m_map) remove_stale_planes(m_map->name);
   return m_map != nullptr;
 }
 
@@ -413,10 +493,13 @@ void OverlayWriter::close() {
 OverlayReader::~OverlayReader() { delete m_map; }
 
 OverlayMapping* OverlayReader::mapping() {
-  // While the plane shows nothing, look whether a new writer made it anew.
-  if (m_map && m_map->generation == current_generation() &&
-      (m_map->header->active.load(std::memory_order_acquire) != 0 || !renamed(*m_map)))
-    return m_map;
+  // While the plane shows nothing (or its owner is gone), look whether a new
+  // writer made it anew.
+  if (m_map && m_map->generation == current_generation()) {
+    const Header* h = m_map->header;
+    bool shown = h->active.load(std::memory_order_acquire) != 0 && owner_alive(h->owner.load(std::memory_order_relaxed));
+    if (shown || !renamed(*m_map)) return m_map;
+  }
   delete m_map;
   m_map = map_plane(false);
   return m_map;

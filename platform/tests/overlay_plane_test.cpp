@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <cstdint>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 using platform::kOverlayKeyPixel;
@@ -253,6 +257,69 @@ TEST_F(OverlayPlane, ADriverThatEndsRemovesThePlaneAndTheNextOneIsSeen) {
   second.tell_child('q');
   second.wait_child();
   shm_unlink(name.c_str());
+}
+
+TEST_F(OverlayPlane, PlanesOfKilledDriversAreRemovedByTheNextDriver) {
+  // Drivers that publish, then are killed before they can remove their
+  // planes; all three run at once, so none removes another's plane.
+  auto start_driver = [](const char* display) {
+    auto driver = std::make_unique<Child>([display](Child& self) {
+      platform::overlay_use_display(display);
+      OverlayWriter writer;
+      std::uint32_t px = 0x0000AA;
+      self.tell_parent(writer.publish(&px, 1, 1, 1, win::POINT{0, 0}) ? 'p' : 'f');
+      self.wait_parent();
+    });
+    EXPECT_EQ(driver->wait_child(), 'p');
+    return driver;
+  };
+  auto object_of = [](const std::string& name) -> ino_t {
+    int fd = shm_open(name.c_str(), O_RDONLY, 0);
+    if (fd < 0) return 0;
+    struct stat st {};
+    fstat(fd, &st);
+    ::close(fd);
+    return st.st_ino;
+  };
+  auto planes_named = [](const std::string& part) {
+    int n = 0;
+    if (DIR* dir = opendir("/dev/shm")) {
+      while (dirent* e = readdir(dir)) n += std::string(e->d_name).find(part) != std::string::npos;
+      closedir(dir);
+    }
+    return n;
+  };
+
+  platform::overlay_use_display(":telvana-swept-test");
+  const std::string other_display = platform::overlay_plane_name();
+  platform::overlay_use_display(":telvana-killed-test");
+  const std::string name = platform::overlay_plane_name();
+  OverlayReader reader;  // a presenter that outlives the killed driver
+  std::unique_ptr<Child> drivers[] = {start_driver(":telvana-killed-test"), start_driver(":telvana-swept-test"),
+                                       start_driver(nullptr)};
+  const pid_t in_memory = drivers[2]->pid();
+  for (auto& d : drivers) {
+    kill(d->pid(), SIGKILL);
+    d->reap();
+  }
+  const std::string in_memory_part = "-mem-" + std::to_string(in_memory) + "-";
+  const ino_t left = object_of(name);
+  ASSERT_NE(left, 0u) << "a killed driver cannot remove its plane";
+  ASSERT_NE(object_of(other_display), 0u);
+  ASSERT_EQ(planes_named(in_memory_part), 1);
+  EXPECT_FALSE(reader.state().active) << "its owner is gone";
+
+  OverlayWriter next;
+  std::uint32_t px = 0x00BB00;
+  ASSERT_TRUE(next.publish(&px, 1, 1, 1, win::POINT{0, 0}));
+  EXPECT_NE(object_of(name), left) << "the plane is made anew";
+  std::uint32_t canvas = kOverlayKeyPixel;
+  reader.composite(&canvas, 1, 1, 1, win::RECT{0, 0, 1, 1});
+  EXPECT_EQ(canvas, 0x00BB00u) << "the presenter follows to the new plane";
+  EXPECT_EQ(object_of(other_display), 0u) << "another display's dead plane is swept";
+  EXPECT_EQ(planes_named(in_memory_part), 0) << "a killed process's in-memory plane is swept";
+  next.close();
+  EXPECT_EQ(object_of(name), 0u);
 }
 
 TEST_F(OverlayPlane, OneDisplayOneNameHoweverItIsSpelt) {
