@@ -21,6 +21,39 @@ using namespace win;
 
 namespace {
 
+LRESULT CALLBACK quit_on_destroy(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProc(h, m, wp, lp);
+}
+
+// Another program whose window its user has minimised.
+int minimised_child(const std::string&) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = quit_on_destroy;
+  wc.lpszClassName = "Minimised";
+  if (!RegisterClass(&wc)) return 2;
+  HWND w = CreateWindowEx(0, "Minimised", "Minimised one", WS_OVERLAPPEDWINDOW, 120, 100, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  if (!w) return 3;
+  ShowWindow(w, SW_SHOWNORMAL);
+  SetTimer(w, 1, 500, [](HWND h, UINT, UINT_PTR id, DWORD) {
+    KillTimer(h, id);
+    ShowWindow(h, SW_MINIMIZE);
+  });
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return 0;
+}
+
+}  // namespace
+
+X11_TEST_CHILDREN({{"minimised", minimised_child}})
+
+namespace {
+
 telvana::test::Xvfb* g_x = nullptr;
 
 // The window system on the test's X display for one test.
@@ -51,6 +84,31 @@ bool pump_until(F done, std::chrono::milliseconds limit) {
 
 void pump_for(std::chrono::milliseconds span) {
   pump_until([] { return false; }, span);
+}
+
+// Any window of the display with this WM_NAME, searched through the whole
+// tree (a window manager's frames included); None when there is none.
+Window x_window_named(Display* dpy, const std::string& title) {
+  std::vector<Window> todo{DefaultRootWindow(dpy)};
+  while (!todo.empty()) {
+    Window cur = todo.back(), root = None, parent = None, *kids = nullptr;
+    todo.pop_back();
+    unsigned n = 0;
+    if (!XQueryTree(dpy, cur, &root, &parent, &kids, &n)) continue;
+    for (unsigned i = 0; i < n; ++i) {
+      char* name = nullptr;
+      bool match = XFetchName(dpy, kids[i], &name) && name && title == name;
+      if (name) XFree(name);
+      if (match) {
+        Window w = kids[i];
+        XFree(kids);
+        return w;
+      }
+      todo.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+  }
+  return None;
 }
 
 void register_plain(const char* name, WNDPROC proc = DefWindowProc) {
@@ -84,6 +142,47 @@ TEST(FramesOnX11, OwnedDialogsAndMessageBoxesKeepTheWindowManagerAlive) {
   EXPECT_TRUE(x.window_manager_running(&status)) << "openbox ended, status " << status;
   DestroyWindow(owner);
   g_x = nullptr;
+}
+
+// -- Another program's minimised window ---------------------------------------------
+
+TEST(FramesOnX11, ANewProcessFindsAndRestoresAnotherProgramsMinimisedWindow) {
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = true});
+  ASSERT_TRUE(x.ok()) << x.error();
+  pid_t child = x.spawn({x11test::self_exe()}, x11test::child_env("minimised", ""));
+  ASSERT_GT(child, 0);
+  // Wait, from outside, until the window manager has iconified it: its
+  // frame is unmapped (after openbox's animation) and holds the client.
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  Atom wm_state = XInternAtom(dpy, "WM_STATE", False);
+  auto iconic = [&] {
+    Window w = x_window_named(dpy, "Minimised one");
+    if (w == None) return false;
+    auto st = platform::x11::read_card32(dpy, w, wm_state, wm_state, 2);
+    if (!st || st->empty() || (*st)[0] != 3) return false;
+    Window root = None, frame = None, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, w, &root, &frame, &kids, &n)) return false;
+    if (kids) XFree(kids);
+    XWindowAttributes wa{};
+    return frame != root && XGetWindowAttributes(dpy, frame, &wa) && wa.map_state == IsUnmapped;
+  };
+  ASSERT_TRUE(x11test::eventually(iconic, std::chrono::milliseconds(8000))) << "never minimised";
+
+  // This process starts only now: it has never seen the window shown.
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  HWND other = FindWindow(nullptr, "Minimised one");
+  ASSERT_NE(other, nullptr) << "the minimised window is not listed";
+  EXPECT_TRUE(IsIconic(other));
+  ShowWindow(other, SW_RESTORE);
+  EXPECT_TRUE(pump_until([&] { return !IsIconic(other) && IsWindowVisible(other); }, std::chrono::milliseconds(5000)))
+      << "not restored";
+  EXPECT_EQ(FindWindow(nullptr, "Minimised one"), other);
+  SendMessage(other, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(x.wait_child(child, std::chrono::milliseconds(5000)).has_value()) << "the other program did not end";
+  XCloseDisplay(dpy);
 }
 
 // -- Where the client area is -------------------------------------------------------
@@ -174,25 +273,7 @@ TEST_P(ClientArea, LiesOnTheScreenWhereThePlatformSaysAndHasTheSizeAsked) {
 
   // The X window: the whole outer rectangle when the platform frames it,
   // the client area inside the manager's frame otherwise.
-  Window xw = None;
-  for (int tries = 0; tries < 100 && xw == None; ++tries) {
-    Window root = DefaultRootWindow(dpy), parent = None, *kids = nullptr;
-    unsigned n = 0;
-    std::vector<Window> todo{root};
-    while (!todo.empty() && xw == None) {
-      Window cur = todo.back();
-      todo.pop_back();
-      if (XQueryTree(dpy, cur, &root, &parent, &kids, &n)) {
-        for (unsigned i = 0; i < n; ++i) {
-          char* name = nullptr;
-          if (XFetchName(dpy, kids[i], &name) && name && std::string(name) == "Frame test") xw = kids[i];
-          if (name) XFree(name);
-          todo.push_back(kids[i]);
-        }
-        if (kids) XFree(kids);
-      }
-    }
-  }
+  Window xw = x_window_named(dpy, "Frame test");
   ASSERT_NE(xw, None);
   XWindowAttributes wa{};
   ASSERT_TRUE(XGetWindowAttributes(dpy, xw, &wa));

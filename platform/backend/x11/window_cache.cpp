@@ -163,6 +163,16 @@ std::optional<WindowCache::Top> WindowCache::classify(Window top) {
     m_tops[top] = Top{};  // menus and tooltips are never listed
     return Top{};
   }
+  if (wa.map_state == IsUnmapped && !named && m_c.has_window_manager()) {
+    // The unmapped frame of an iconified (minimised) window still holds
+    // its client: list the client where the frame stands.
+    if (Window client = client_in_frame(m_c, top); client != None) {
+      m_tops[top] = Top{client, false};
+      m_client_top[client] = top;
+      entry(client);
+      return m_tops[top];
+    }
+  }
   if (wa.map_state == IsUnmapped) {
     // Hidden windows are direct children of the root. One that has no
     // name yet may get one: watch it.
@@ -175,25 +185,8 @@ std::optional<WindowCache::Top> WindowCache::classify(Window top) {
     m_tops[top] = Top{top, false};
     return m_tops[top];
   }
-  // A frame of a reparenting window manager: the client is the window
-  // carrying WM_STATE below it (breadth first, a few levels).
-  std::deque<std::pair<Window, int>> queue{{top, 0}};
-  Window found = None;
-  while (!queue.empty() && found == None) {
-    auto [w, depth] = queue.front();
-    queue.pop_front();
-    if (depth > 0 && PropertyList(dpy, w).has(a.WM_STATE)) {
-      found = w;
-      break;
-    }
-    if (depth >= 4) continue;
-    Window r = None, parent = None, *kids = nullptr;
-    unsigned int k = 0;
-    ErrorTrap trap(dpy);
-    if (XQueryTree(dpy, w, &r, &parent, &kids, &k) && trap.error_now() == 0)
-      for (unsigned int i = 0; i < k; ++i) queue.emplace_back(kids[i], depth + 1);
-    if (kids) XFree(kids);
-  }
+  // A frame of a reparenting window manager.
+  Window found = client_in_frame(m_c, top);
   if (found != None) {
     m_tops[top] = Top{found, false};
     m_client_top[found] = top;

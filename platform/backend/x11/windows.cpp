@@ -199,6 +199,25 @@ Extents frame_extents(Connection& c, Window w) {
   return e;
 }
 
+Window client_in_frame(Connection& c, Window frame) {
+  Display* dpy = c.dpy();
+  std::deque<std::pair<Window, int>> queue{{frame, 0}};
+  while (!queue.empty()) {
+    auto [w, depth] = queue.front();
+    queue.pop_front();
+    if (depth > 0 && PropertyList(dpy, w).has(c.atoms().WM_STATE)) return w;
+    if (depth >= 4) continue;
+    Window r = None, parent = None;
+    Window* kids = nullptr;
+    unsigned int k = 0;
+    ErrorTrap trap(dpy);
+    if (XQueryTree(dpy, w, &r, &parent, &kids, &k) && trap.error_now() == 0)
+      for (unsigned int i = 0; i < k; ++i) queue.emplace_back(kids[i], depth + 1);
+    if (kids) XFree(kids);
+  }
+  return None;
+}
+
 std::vector<Window> list_toplevels(Connection& c) {
   Display* dpy = c.dpy();
   const Atoms& a = c.atoms();
@@ -231,8 +250,15 @@ std::vector<Window> list_toplevels(Connection& c) {
     }
     if (wa.override_redirect) continue;
     if (wa.map_state == IsUnmapped) {
-      // Unmapped windows stay direct children of the root: hidden windows
-      // of every client, withdrawn ones included.
+      // The unmapped frame of an iconified window holds its client.
+      if (!named && c.has_window_manager()) {
+        if (Window client = client_in_frame(c, top); client != None) {
+          out.push_back(client);
+          continue;
+        }
+      }
+      // Other unmapped windows are direct children of the root: hidden
+      // windows of every client, withdrawn ones included.
       if (named && wa.c_class == InputOutput) hidden.push_back(top);
       continue;
     }
@@ -240,30 +266,8 @@ std::vector<Window> list_toplevels(Connection& c) {
       out.push_back(top);
       continue;
     }
-    // A frame of a reparenting window manager: the client is the window
-    // carrying WM_STATE somewhere below it (breadth first, a few levels).
-    std::deque<std::pair<Window, int>> queue{{top, 0}};
-    Window found = None;
-    while (!queue.empty() && found == None) {
-      auto [w, depth] = queue.front();
-      queue.pop_front();
-      if (depth > 0) {
-        PropertyList p(dpy, w);
-        if (p.has(a.WM_STATE)) {
-          found = w;
-          break;
-        }
-      }
-      if (depth >= 4) continue;
-      Window r = None, parent = None;
-      Window* kids = nullptr;
-      unsigned int k = 0;
-      ErrorTrap trap(dpy);
-      if (XQueryTree(dpy, w, &r, &parent, &kids, &k) && trap.error_now() == 0) {
-        for (unsigned int i = 0; i < k; ++i) queue.emplace_back(kids[i], depth + 1);
-      }
-      if (kids) XFree(kids);
-    }
+    // A frame of a reparenting window manager.
+    Window found = client_in_frame(c, top);
     if (found != None)
       out.push_back(found);
     else if (named)

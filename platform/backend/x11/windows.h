@@ -73,6 +73,11 @@ Extents frame_extents(Connection& c, Window w);
 // manager gives those no place in its stacking). Override-redirect
 // windows and windows without any name, class or mark are left out.
 std::vector<Window> list_toplevels(Connection& c);
+// The client inside a reparenting window manager's frame (a child of the
+// root): the window carrying WM_STATE below it, breadth first, a few levels
+// down; None when there is none. An iconified window's frame is unmapped
+// and still holds its client.
+Window client_in_frame(Connection& c, Window frame);
 
 struct ForeignInfo {
   bool ours = false;      // carries TELVANA_WINDOW
