@@ -16,6 +16,7 @@
 #include "tests/support/xvfb.h"
 #include <X11/Xutil.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -43,10 +44,10 @@ platform::Surface grab(Display* dpy, const win::RECT& r) {
   return shot;
 }
 
-// Share of key-coloured pixels and the mean distance from the mean colour
-// inside [x0, x1) x [y0, y1) of a shot.
+// Key-coloured pixels and the mean distance from the mean colour inside
+// [x0, x1) x [y0, y1) of a shot.
 struct Area {
-  double key_share = 0;
+  int key_pixels = 0;
   double spread = 0;
 };
 Area area(const platform::Surface& s, int x0, int y0, int x1, int y1) {
@@ -64,7 +65,7 @@ Area area(const platform::Surface& s, int x0, int y0, int x1, int y1) {
       std::uint32_t p = s.row(y)[x];
       spread += std::fabs(((p >> 16) & 0xFF) - r) + std::fabs(((p >> 8) & 0xFF) - g) + std::fabs((p & 0xFF) - b);
     }
-  return {key / n, spread / n};
+  return {static_cast<int>(key), spread / n};
 }
 
 template <class Pred>
@@ -153,18 +154,27 @@ protected:
     ASSERT_EQ(shot.width, 338);
     ASSERT_EQ(shot.height, 261);
     platform::write_png(std::string(TELVANA_TEST_DIR) + "/" + shot_name, shot);
-    // Inside the ring of the pieces (9, 11, 10, 11 pixels), less the three
-    // rows under the top piece: the undecorated video window stands 14
-    // pixels below the frame's top, so those rows still show the key colour.
-    Area inside = area(shot, 9, 14, 338 - 10, 261 - 11);
-    EXPECT_LT(inside.key_share, 0.01) << "the picture does not show through the frame";
+    // Inside the ring of the pieces (9, 11, 10, 11 pixels) the picture
+    // covers the key colour everywhere.
+    Area inside = area(shot, 9, 11, 338 - 10, 261 - 11);
+    EXPECT_EQ(inside.key_pixels, 0) << "the key colour shows inside the frame";
     EXPECT_GT(inside.spread, 10.0) << "the interior is one flat colour";
-    // The top-left corner piece at natural size.
-    platform::ImageResult corner = platform::load_bmp_file(std::string(TELVANA_BIN_DIR) + "/" +
-                                                           artwork::kDesigns[design].pieces[0]);
-    ASSERT_TRUE(corner) << corner.error;
-    for (int y : {1, 4, 7})
-      for (int x : {1, 4, 7}) EXPECT_EQ(shot.row(y)[x], corner.image->pixels.row(y)[x]) << x << "," << y;
+    // The outer parts of the top-left and the bottom-right corner pieces
+    // (at 309, 231 on this frame) at natural size: the picture leaves the
+    // skin around it alone.
+    struct Corner {
+      int piece, left, top;
+      std::array<int, 3> at;
+    };
+    for (const Corner& c : {Corner{0, 0, 0, {1, 4, 7}}, Corner{2, 309, 231, {27, 24, 21}}}) {
+      platform::ImageResult piece = platform::load_bmp_file(std::string(TELVANA_BIN_DIR) + "/" +
+                                                            artwork::kDesigns[design].pieces[c.piece]);
+      ASSERT_TRUE(piece) << piece.error;
+      for (int y : c.at)
+        for (int x : c.at)
+          EXPECT_EQ(shot.row(c.top + y)[c.left + x], piece.image->pixels.row(y)[x])
+              << "piece " << c.piece + 1 << " at " << x << "," << y;
+    }
   }
 
   std::string m_folder, m_previous;
