@@ -155,6 +155,40 @@ TEST_F(Clipboard_, EveryCopyByAnotherProcessIsNoticedAndOursIsNot) {
   x.kill_child(second);
 }
 
+TEST_F(Clipboard_, AnotherOwnersChangeThatOursOvertookIsNoChange) {
+  // The copier takes the clipboard while we pump nothing; then we copy.
+  // Its notices arrive after our copy: they are history, and we still own
+  // the clipboard with our contents.
+  Display* observer = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(observer, nullptr);
+  Atom clipboard = XInternAtom(observer, "CLIPBOARD", False);
+  pid_t copier = x.spawn({x11test::self_exe()}, x11test::child_env("copier", "8 8 3"));
+  ASSERT_TRUE(x11test::eventually([&] { return XGetSelectionOwner(observer, clipboard) != 0; }));
+  // Both kinds of notice: the copier's taking it from us too.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    int before = events.clipboard_changes;
+    ClipboardData mine;
+    mine.formats[cf_text] = {'o', 'u', 'r', 's', static_cast<std::uint8_t>('0' + round)};
+    backend->clipboard_publish(mine);
+    x11test::pump_for(*backend, milliseconds(200));
+    EXPECT_EQ(events.clipboard_changes, before);
+    EXPECT_EQ(backend->clipboard_read().formats[cf_text], mine.formats[cf_text]);
+    if (round == 0) {
+      // The copier takes it back (a new one), unseen by us until we copy again.
+      x.kill_child(copier);
+      copier = x.spawn({x11test::self_exe()}, x11test::child_env("copier", "8 8 4"));
+      Window ours = XGetSelectionOwner(observer, clipboard);
+      ASSERT_TRUE(x11test::eventually([&] {
+        Window o = XGetSelectionOwner(observer, clipboard);
+        return o != 0 && o != ours;
+      }));
+    }
+  }
+  x.kill_child(copier);
+  XCloseDisplay(observer);
+}
+
 TEST_F(Clipboard_, TextFromAnotherProgramArrivesAsUtf8) {
   std::string text = "Žluťoučký kůň";
   std::string file = dir + "/x11_clip_text.txt";

@@ -202,6 +202,8 @@ bool Clipboard::handle(XEvent& ev) {
       return true;
     case SelectionClear:
       if (ev.xselectionclear.window != m_win || ev.xselectionclear.selection != m_c.atoms().CLIPBOARD) return false;
+      // A clear that our own later copy overtook: we own the clipboard again.
+      if (still_ours()) return true;
       // Transfers in progress keep their own reference to the bytes.
       m_owned = false;
       m_offers.clear();
@@ -224,10 +226,16 @@ bool Clipboard::handle(XEvent& ev) {
   }
   if (m_fixes_event >= 0 && ev.type == m_fixes_event) {
     auto& e = reinterpret_cast<XFixesSelectionNotifyEvent&>(ev);
-    if (e.selection == m_c.atoms().CLIPBOARD && e.owner != m_win) m_changed = true;
+    // Another owner's change counts unless our own later copy overtook it
+    // (its notice arrives after our copy): what is on the clipboard is ours.
+    if (e.selection == m_c.atoms().CLIPBOARD && e.owner != m_win && !still_ours()) m_changed = true;
     return true;
   }
   return false;
+}
+
+bool Clipboard::still_ours() {
+  return m_owned && XGetSelectionOwner(m_c.dpy(), m_c.atoms().CLIPBOARD) == m_win;
 }
 
 bool Clipboard::take_changed() {

@@ -35,8 +35,10 @@ class Clipboard {
 
   // For the event pump. handle() takes SelectionRequest, SelectionClear,
   // the PropertyNotify events of transfers, and XFixes notices; it returns
-  // true when it consumed the event. changed() reports (once) that another
-  // client took the clipboard since the last call.
+  // true when it consumed the event. take_changed() reports (once) that
+  // another client took the clipboard since the last call; our own copies
+  // are no change, nor are another client's that a copy of ours overtook
+  // (their notices arrive after our copy).
   bool handle(XEvent& ev);
   bool is_urgent(const XEvent& ev) const;
   bool take_changed();
@@ -73,6 +75,8 @@ class Clipboard {
   void send_chunk(Transfer& t);
   bool wait_for(const std::function<bool(const XEvent&)>& match, XEvent& out);
   std::optional<std::vector<std::uint8_t>> fetch(Atom target, Atom* type);
+  // We took the clipboard and the server still says so.
+  bool still_ours();
 
   Connection& m_c;
   Window m_win;         // owner and requestor window (the message window)
