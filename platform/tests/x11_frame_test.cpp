@@ -144,6 +144,42 @@ TEST(FramesOnX11, OwnedDialogsAndMessageBoxesKeepTheWindowManagerAlive) {
   g_x = nullptr;
 }
 
+// -- Positions while a window manager takes a window in ------------------------------
+
+std::vector<POINT> g_moves;
+
+LRESULT CALLBACK record_moves(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_MOVE) g_moves.push_back(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+  return DefWindowProc(h, m, wp, lp);
+}
+
+TEST(FramesOnX11, EveryMoveWhileTheWindowManagerFramesAWindowIsOnTheScreen) {
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = true});
+  ASSERT_TRUE(x.ok()) << x.error();
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  register_plain("Mover", record_moves);
+  g_moves.clear();
+  HWND w = CreateWindowEx(0, "Mover", "Mover", WS_OVERLAPPEDWINDOW, 200, 150, 300, 200, nullptr, nullptr, nullptr,
+                          nullptr);
+  ASSERT_NE(w, nullptr);
+  POINT placed{0, 0};
+  ClientToScreen(w, &placed);
+  g_moves.clear();
+  ShowWindow(w, SW_SHOWNORMAL);
+  pump_for(std::chrono::milliseconds(1000));
+  POINT now{0, 0};
+  ClientToScreen(w, &now);
+  // The manager puts its frame around the client area where it was placed.
+  EXPECT_EQ(now.x, placed.x);
+  EXPECT_EQ(now.y, placed.y);
+  for (const POINT& p : g_moves) {
+    EXPECT_EQ(p.x, now.x) << "a move to " << p.x << "," << p.y;
+    EXPECT_EQ(p.y, now.y) << "a move to " << p.x << "," << p.y;
+  }
+  DestroyWindow(w);
+}
+
 // -- Another program's minimised window ---------------------------------------------
 
 TEST(FramesOnX11, ANewProcessFindsAndRestoresAnotherProgramsMinimisedWindow) {

@@ -301,10 +301,13 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
 
 void X11Backend::on_configure(Win& w, const XConfigureEvent& ev) {
   int x = ev.x, y = ev.y;
-  // Real events of a reparented window are relative to its frame; the
-  // window manager's synthetic ones (and ours under no manager) are root
-  // coordinates.
-  if (!ev.send_event && w.parent != m_c->root()) {
+  // Without a window manager the event's place is the window's place on
+  // the root. With one, neither kind of event can be trusted: real events
+  // of a reparented window are relative to its frame, and synthetic ones
+  // may name a frame the manager has not placed yet (openbox sends one for
+  // the trial frame it builds to measure the frame extents, at 1,20). Where
+  // the window is now is asked from the server.
+  if (m_c->has_window_manager() || w.parent != m_c->root()) {
     Window child = None;
     ErrorTrap trap(m_c->dpy());
     if (!XTranslateCoordinates(m_c->dpy(), w.xid, m_c->root(), 0, 0, &x, &y, &child) || trap.error_now()) return;
