@@ -14,6 +14,8 @@
 #include <win/gdi.h>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -142,6 +144,136 @@ TEST(FramesOnX11, OwnedDialogsAndMessageBoxesKeepTheWindowManagerAlive) {
   EXPECT_TRUE(x.window_manager_running(&status)) << "openbox ended, status " << status;
   DestroyWindow(owner);
   g_x = nullptr;
+}
+
+// -- Input at computed places ---------------------------------------------------------
+
+int g_clicked = 0;
+
+LRESULT CALLBACK record_commands(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_COMMAND) g_clicked = LOWORD(wp);
+  return DefWindowProc(h, m, wp, lp);
+}
+
+// Runs xdotool with these arguments and pumps until it has finished.
+void xdotool(telvana::test::Xvfb& x, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"/usr/bin/xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_t p = x.spawn(argv);
+  std::optional<int> done;
+  pump_until([&] { return (done = x.wait_child(p, std::chrono::milliseconds(0))).has_value(); },
+             std::chrono::milliseconds(5000));
+  pump_for(std::chrono::milliseconds(150));
+}
+
+std::string str(int v) { return std::to_string(v); }
+
+class Clicks : public ::testing::TestWithParam<bool> {};
+
+// A button clicked where the program computes it: from the window
+// rectangle and the nominal frame (as the programs and their tests do), and
+// through ClientToScreen. Without a window manager both must hit; with one
+// the frame is the manager's, and ClientToScreen must still hit.
+TEST_P(Clicks, AtComputedClientPointsReachTheirControl) {
+  bool wm = GetParam();
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = wm});
+  ASSERT_TRUE(x.ok()) << x.error();
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  register_plain("Clicked", record_commands);
+  RECT outer{100, 100, 400, 300};
+  AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  HWND w = CreateWindowEx(0, "Clicked", "Clicks", WS_OVERLAPPEDWINDOW | WS_VISIBLE, outer.left, outer.top,
+                          outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  struct Target {
+    int id, x, y;
+  };
+  const Target targets[] = {{11, 10, 10}, {12, 200, 150}};
+  for (const Target& t : targets)
+    CreateWindowEx(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, t.x, t.y, 80, 24, w,
+                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(t.id)), nullptr, nullptr);
+  pump_for(std::chrono::milliseconds(wm ? 900 : 400));
+  RECT wr{};
+  GetWindowRect(w, &wr);
+  for (const Target& t : targets) {
+    POINT through{t.x + 40, t.y + 12};
+    ClientToScreen(w, &through);
+    POINT nominal{wr.left + GetSystemMetrics(SM_CXFRAME) + t.x + 40,
+                  wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + t.y + 12};
+    std::vector<POINT> ways{through};
+    if (!wm) ways.push_back(nominal);
+    for (const POINT& p : ways) {
+      SCOPED_TRACE(testing::Message() << "button " << t.id << " at " << p.x << "," << p.y);
+      g_clicked = 0;
+      xdotool(x, {"mousemove", str(p.x), str(p.y), "click", "1"});
+      EXPECT_TRUE(pump_until([] { return g_clicked != 0; }, std::chrono::milliseconds(2000)));
+      EXPECT_EQ(g_clicked, t.id);
+    }
+  }
+  DestroyWindow(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Clicks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Openbox" : "NoWindowManager");
+                         });
+
+// Without a window manager the platform's caption and frame do what a
+// manager's would: the caption moves the window, the sizing frame sizes it,
+// the close button closes it; and the X window follows.
+TEST(FramesOnX11, WithoutAWindowManagerThePlatformsCaptionMovesSizesAndCloses) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  register_plain("Framed");
+  HWND w = CreateWindowEx(0, "Framed", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  pump_for(std::chrono::milliseconds(300));
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  Window xw = x_window_named(dpy, "Framed");
+  ASSERT_NE(xw, None);
+  auto x_rect = [&] {
+    XWindowAttributes wa{};
+    XGetWindowAttributes(dpy, xw, &wa);
+    return RECT{wa.x, wa.y, wa.x + wa.width, wa.y + wa.height};
+  };
+  auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  const int frame = GetSystemMetrics(SM_CYFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+
+  // Drag by the caption.
+  POINT grip{100 + 80, 100 + frame + caption / 2};
+  xdotool(x, {"mousemove", str(grip.x), str(grip.y), "mousedown", "1", "mousemove", str(grip.x + 20),
+              str(grip.y + 10), "sleep", "0.1", "mousemove", str(grip.x + 40), str(grip.y + 30), "sleep", "0.1",
+              "mouseup", "1"});
+  RECT r{};
+  GetWindowRect(w, &r);
+  EXPECT_TRUE(same(r, RECT{140, 130, 440, 330})) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  EXPECT_TRUE(pump_until([&] { return same(x_rect(), r); }, std::chrono::milliseconds(2000)))
+      << "the X window is not where the window is";
+
+  // Size by the lower right corner of the sizing frame.
+  xdotool(x, {"mousemove", str(r.right - 2), str(r.bottom - 2), "mousedown", "1", "mousemove", str(r.right + 10),
+              str(r.bottom + 5), "sleep", "0.1", "mousemove", str(r.right + 28), str(r.bottom + 18), "sleep",
+              "0.1", "mouseup", "1"});
+  GetWindowRect(w, &r);
+  EXPECT_TRUE(same(r, RECT{140, 130, 470, 350})) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  RECT client{};
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 330 - 2 * frame);
+  EXPECT_EQ(client.bottom, 220 - 2 * frame - caption);
+  EXPECT_TRUE(pump_until([&] { return same(x_rect(), r); }, std::chrono::milliseconds(2000)))
+      << "the X window did not follow the size";
+
+  // The close button, at the caption's right end.
+  xdotool(x, {"mousemove", str(r.right - frame - 2 - 8), str(r.top + frame + caption / 2), "click", "1"});
+  EXPECT_TRUE(pump_until([&] { return !IsWindow(w); }, std::chrono::milliseconds(2000))) << "not closed";
+  XCloseDisplay(dpy);
 }
 
 // -- Positions while a window manager takes a window in ------------------------------
