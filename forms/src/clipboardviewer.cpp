@@ -12,9 +12,6 @@ namespace forms {
 using namespace win;
 
 namespace {
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
 constexpr int kLine = 16;  // pixels a scroll arrow moves
 constexpr int kTextMargin = 2;
 }  // namespace
@@ -30,7 +27,7 @@ TClipboardViewer::TClipboardViewer(TComponent* AOwner) : TCustomControl(AOwner) 
 
 TClipboardViewer::~TClipboardViewer() {
   if (HandleAllocated()) {
-    KillTimer(m_handle, kRepeatTimer);
+    ScrollBarPress::stop_timer(m_handle);
     if (m_listening) RemoveClipboardFormatListener(m_handle);
   }
 }
@@ -141,17 +138,12 @@ void TClipboardViewer::scroll_to(int x, int y) {
 }
 
 // -- Mouse ---------------------------------------------------------------------------
-void TClipboardViewer::step(ScrollBar* bar, ScrollBar::Part part) {
-  int page = bar->page(), d = 0;
-  switch (part) {
-    case ScrollBar::Part::LineUp: d = -kLine; break;
-    case ScrollBar::Part::LineDown: d = kLine; break;
-    case ScrollBar::Part::PageUp: d = -page; break;
-    case ScrollBar::Part::PageDown: d = page; break;
-    default: return;
-  }
-  if (bar == &m_hbar) scroll_to(m_x + d, m_y);
-  else scroll_to(m_x, m_y + d);
+ScrollBarPress::Step TClipboardViewer::bar_step() {
+  return [this](ScrollBar& bar, ScrollBar::Part part) {
+    int d = ScrollBar::step(part, kLine, bar.page());
+    if (&bar == &m_hbar) scroll_to(m_x + d, m_y);
+    else scroll_to(m_x, m_y + d);
+  };
 }
 
 void TClipboardViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -159,32 +151,19 @@ void TClipboardViewer::MouseDown(TMouseButton button, TShiftState shift, int x, 
   if (button != TMouseButton::mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();  // so the wheel comes here
   POINT p{x, y};
-  m_pointer = p;
   ScrollBar* bar = m_vshown && PtInRect(&m_vbar.rect(), p) ? &m_vbar
                    : m_hshown && PtInRect(&m_hbar.rect(), p) ? &m_hbar : nullptr;
-  if (!bar) return;
-  ScrollBar::Part part = bar->hit(p);
-  if (part == ScrollBar::Part::None) return;
-  m_pressed_bar = bar;
-  m_part = part;
-  SetCapture(m_handle);
-  if (part == ScrollBar::Part::Thumb) {
-    m_thumb = true;
-    bar->begin_drag(p);
-    return;
-  }
-  step(bar, part);
-  m_repeating = false;
-  SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
-  Invalidate();
+  if (bar && m_scroll.begin(m_handle, *bar, p, bar_step()) && !m_scroll.dragging()) Invalidate();
 }
 
 void TClipboardViewer::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  m_pointer = POINT{x, y};
-  if (!m_thumb || !m_pressed_bar) return;
-  int pos = m_pressed_bar->drag_pos(m_pointer);
-  if (m_pressed_bar == &m_hbar) scroll_to(pos, m_y);
+  POINT p{x, y};
+  m_scroll.moved(p);
+  ScrollBar* bar = m_scroll.dragging();
+  if (!bar) return;
+  int pos = bar->drag_pos(p);
+  if (bar == &m_hbar) scroll_to(pos, m_y);
   else scroll_to(m_x, pos);
 }
 
@@ -194,14 +173,7 @@ void TClipboardViewer::MouseUp(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TClipboardViewer::stop_pressing() {
-  if (!m_pressed_bar) return;
-  if (m_thumb) m_pressed_bar->end_drag();
-  m_pressed_bar = nullptr;
-  m_part = ScrollBar::Part::None;
-  m_thumb = false;
-  KillTimer(m_handle, kRepeatTimer);
-  if (GetCapture() == m_handle) ReleaseCapture();
-  Invalidate();
+  if (m_scroll.end(m_handle)) Invalidate();
 }
 
 void TClipboardViewer::WndProc(TMessage& m) {
@@ -212,16 +184,11 @@ void TClipboardViewer::WndProc(TMessage& m) {
       m.Result = 0;
       return;
     case WM_MOUSEWHEEL:
-      scroll_to(m_x, m_y - GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA * 3 * kLine);
+      scroll_to(m_x, m_y - wheel_notches(m.WParam) * kWheelLines * kLine);
       m.Result = 0;
       return;
     case WM_TIMER:
-      if (m.WParam == kRepeatTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
-        }
-        if (m_pressed_bar && !m_thumb && m_pressed_bar->hit(m_pointer) == m_part) step(m_pressed_bar, m_part);
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
         m.Result = 0;
         return;
       }
@@ -252,9 +219,8 @@ void TClipboardViewer::Paint() {
     c->Brush()->SetStyle(TBrushStyle::bsSolid);
   }
   RestoreDC(dc, saved);
-  ScrollBar::Part held = m_thumb ? ScrollBar::Part::None : m_part;
-  if (m_vshown) m_vbar.paint(dc, m_pressed_bar == &m_vbar ? held : ScrollBar::Part::None);
-  if (m_hshown) m_hbar.paint(dc, m_pressed_bar == &m_hbar ? held : ScrollBar::Part::None);
+  if (m_vshown) m_vbar.paint(dc, m_scroll.held(m_vbar));
+  if (m_hshown) m_hbar.paint(dc, m_scroll.held(m_hbar));
   if (m_vshown && m_hshown) {
     RECT corner{v.right, v.bottom, v.right + ScrollBar::width(), v.bottom + ScrollBar::width()};
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));

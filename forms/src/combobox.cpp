@@ -14,9 +14,6 @@ using namespace win;
 
 namespace {
 constexpr const char* kListClass = "TComboBoxList";
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
 constexpr int kBorder = 2;
 
 TCustomComboBox* combo_of(HWND list) {
@@ -57,7 +54,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomControl(AOwner) {
 TCustomComboBox::~TCustomComboBox() {
   m_items.OnChange = nullptr;
   if (m_list) DestroyWindow(m_list);
-  if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
+  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
 }
 
 void TCustomComboBox::items_changed() {
@@ -392,7 +389,7 @@ void TCustomComboBox::paint_list(HDC dc) {
     if (i == m_hot) state += TOwnerDrawState{odSelected, odFocused};
     draw_item_on(dc, i, r, state);
   }
-  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None);
+  if (m_bar_shown) m_bar.paint(dc, m_scroll.held(m_bar));
   FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
 }
 
@@ -495,23 +492,10 @@ void TCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, i
     return;
   }
   POINT lp = to_list(x, y);
-  m_pointer = lp;
   if (over_list(lp)) {
     if (m_bar_shown && PtInRect(&m_bar.rect(), lp)) {
-      ScrollBar::Part part = m_bar.hit(lp);
-      if (part == ScrollBar::Part::Thumb) {
-        m_press = Press::Thumb;
-        m_bar.begin_drag(lp);
-      } else if (part != ScrollBar::Part::None) {
-        m_press = Press::Bar;
-        m_bar_part = part;
-        int page = list_visible_from(m_list_top);
-        int step = part == ScrollBar::Part::LineUp ? -1 : part == ScrollBar::Part::LineDown ? 1
-                 : part == ScrollBar::Part::PageUp ? -page : page;
-        list_scroll_to(m_list_top + step);
-        m_repeating = false;
-        SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
-      }
+      // The field holds the capture while the list is down.
+      m_scroll.begin(m_handle, m_bar, lp, bar_step(), false);
       InvalidateRect(m_list, nullptr, FALSE);
       return;
     }
@@ -528,12 +512,12 @@ void TCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   if (!m_dropped) return;
   POINT lp = to_list(x, y);
-  m_pointer = lp;
-  if (m_press == Press::Thumb) {
+  m_scroll.moved(lp);
+  if (m_scroll.dragging()) {
     list_scroll_to(m_bar.drag_pos(lp));
     return;
   }
-  if (m_press == Press::Bar) return;
+  if (m_scroll.active()) return;
   int i = list_item_at(lp);
   if (i >= 0) {
     if (m_press != Press::None) m_entered_list = true;
@@ -544,12 +528,11 @@ void TCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
 void TCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseUp(button, shift, x, y);
   if (button != TMouseButton::mbLeft || !m_dropped) return;
-  Press was = m_press;
-  if (was == Press::Bar || was == Press::Thumb) {
+  if (m_scroll.active()) {
     stop_bar_press();
-    m_press = Press::None;
     return;
   }
+  Press was = m_press;
   m_press = Press::None;
   Invalidate();
   POINT lp = to_list(x, y);
@@ -560,19 +543,23 @@ void TCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int
   }
 }
 
+ScrollBarPress::Step TCustomComboBox::bar_step() {
+  return [this](ScrollBar&, ScrollBar::Part part) {
+    list_scroll_to(m_list_top + ScrollBar::step(part, 1, list_visible_from(m_list_top)));
+  };
+}
+
 void TCustomComboBox::stop_bar_press() {
-  if (m_press == Press::Thumb) m_bar.end_drag();
-  m_bar_part = ScrollBar::Part::None;
-  if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
+  m_scroll.end(m_handle);
   if (m_list) InvalidateRect(m_list, nullptr, FALSE);
 }
 
 void TCustomComboBox::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_MOUSEWHEEL: {
-      int notches = GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA;
+      int notches = wheel_notches(m.WParam);
       if (m_dropped) {
-        list_scroll_to(m_list_top - notches * 3);
+        list_scroll_to(m_list_top - notches * kWheelLines);
       } else if (m_items.Count() > 0 && notches != 0) {
         user_choose(std::clamp(m_index - notches, 0, m_items.Count() - 1));
       }
@@ -580,17 +567,7 @@ void TCustomComboBox::WndProc(TMessage& m) {
       return;
     }
     case WM_TIMER:
-      if (m.WParam == kRepeatTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
-        }
-        if (m_press == Press::Bar && m_bar.hit(m_pointer) == m_bar_part) {
-          int page = list_visible_from(m_list_top);
-          int step = m_bar_part == ScrollBar::Part::LineUp ? -1 : m_bar_part == ScrollBar::Part::LineDown ? 1
-                   : m_bar_part == ScrollBar::Part::PageUp ? -page : page;
-          list_scroll_to(m_list_top + step);
-        }
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
         m.Result = 0;
         return;
       }

@@ -9,6 +9,8 @@ using namespace win;
 
 namespace {
 constexpr int kMinThumb = 8;
+constexpr UINT kRepeatDelay = 400;  // the first repeat of a held part
+constexpr UINT kRepeatRate = 50;    // the ones after it
 
 void hline(HDC dc, int x0, int x1, int y, COLORREF color) {
   for (int x = x0; x < x1; ++x) SetPixel(dc, x, y, color);
@@ -154,6 +156,65 @@ void ScrollBar::paint(HDC dc, Part pressed) const {
       SetPixel(dc, x, y, held ? dark : (((x + y) & 1) ? face : light));
     }
   if (on && !IsRectEmpty(&t)) draw_button_face(dc, t, false);
+}
+
+int ScrollBar::step(Part part, int line, int page) {
+  switch (part) {
+    case Part::LineUp: return -line;
+    case Part::LineDown: return line;
+    case Part::PageUp: return -page;
+    case Part::PageDown: return page;
+    default: return 0;
+  }
+}
+
+// -- ScrollBarPress ------------------------------------------------------------------
+bool ScrollBarPress::begin(HWND owner, ScrollBar& bar, POINT p, const Step& step, bool capture) {
+  ScrollBar::Part part = bar.hit(p);
+  if (part == ScrollBar::Part::None) return false;
+  m_bar = &bar;
+  m_part = part;
+  m_pointer = p;
+  m_captured = capture;
+  if (capture) SetCapture(owner);
+  if (part == ScrollBar::Part::Thumb) {
+    bar.begin_drag(p);
+    return true;
+  }
+  step(bar, part);
+  m_repeating = false;
+  SetTimer(owner, kTimer, kRepeatDelay, nullptr);
+  return true;
+}
+
+ScrollBar::Part ScrollBarPress::held(const ScrollBar& bar) const {
+  return m_bar == &bar && m_part != ScrollBar::Part::Thumb ? m_part : ScrollBar::Part::None;
+}
+
+bool ScrollBarPress::timer(HWND owner, WPARAM id, const Step& step) {
+  if (id != kTimer) return false;
+  if (!m_repeating) {
+    m_repeating = true;
+    SetTimer(owner, kTimer, kRepeatRate, nullptr);
+  }
+  // A page step repeats until the thumb reaches the pointer.
+  if (m_bar && m_part != ScrollBar::Part::Thumb && m_bar->hit(m_pointer) == m_part) step(*m_bar, m_part);
+  return true;
+}
+
+bool ScrollBarPress::end(HWND owner) {
+  if (owner) KillTimer(owner, kTimer);
+  if (!m_bar) return false;
+  if (m_part == ScrollBar::Part::Thumb) m_bar->end_drag();
+  m_bar = nullptr;
+  m_part = ScrollBar::Part::None;
+  if (m_captured && owner && GetCapture() == owner) ReleaseCapture();
+  m_captured = false;
+  return true;
+}
+
+void ScrollBarPress::stop_timer(HWND owner) {
+  if (owner) KillTimer(owner, kTimer);
 }
 
 }  // namespace forms

@@ -15,11 +15,7 @@ namespace forms {
 using namespace win;
 
 namespace {
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;  // first repeat of a held scroll button
-constexpr UINT kRepeatRate = 50;
 constexpr int kTextMargin = 2;
-constexpr int kWheelRows = 3;
 
 // Width of `text` in the DC's font.
 int text_width(HDC dc, std::string_view text) {
@@ -65,7 +61,7 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TStringGrid::~TStringGrid() {
-  if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
+  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
 }
 
 void TStringGrid::CreateParams(TCreateParams& p) {
@@ -262,8 +258,7 @@ void TStringGrid::Paint() {
   RestoreDC(dc, saved);
 
   if (m_bar_shown) {
-    ScrollBar::Part held = m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None;
-    m_bar.paint(dc, held);
+    m_bar.paint(dc, m_scroll.held(m_bar));
   }
   if (b > 0) {
     RECT edge = client.to_rect();
@@ -536,20 +531,9 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   POINT p{x, y};
   m_last_mouse = p;
   if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    ScrollBar::Part part = m_bar.hit(p);
-    if (part == ScrollBar::Part::None) return;
+    if (m_bar.hit(p) == ScrollBar::Part::None) return;
     end_edit(true);
-    SetCapture(m_handle);
-    if (part == ScrollBar::Part::Thumb) {
-      m_press = Press::Thumb;
-      m_bar.begin_drag(p);
-      return;
-    }
-    m_press = Press::Bar;
-    m_bar_part = part;
-    scroll_by_bar(part);
-    m_repeating = false;
-    SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
+    m_scroll.begin(m_handle, m_bar, p, bar_step());
     return;
   }
   POINT v = to_view(x, y);
@@ -568,7 +552,8 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 void TStringGrid::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   m_last_mouse = POINT{x, y};
-  if (m_press == Press::Thumb) {
+  m_scroll.moved(m_last_mouse);
+  if (m_scroll.dragging()) {
     if (m_model.set_top_row(m_model.fixed_rows() + m_bar.drag_pos(m_last_mouse))) {
       sync_scrollbar();
       Invalidate();
@@ -597,14 +582,9 @@ void TStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TStringGrid::stop_pressing() {
-  bool was = m_press != Press::None;
-  if (m_press == Press::Thumb) m_bar.end_drag();
+  bool was = m_scroll.end(m_handle) || m_press != Press::None;
   m_press = Press::None;
-  m_bar_part = ScrollBar::Part::None;
-  if (HandleAllocated()) {
-    KillTimer(m_handle, kRepeatTimer);
-    if (was && GetCapture() == m_handle) ReleaseCapture();
-  }
+  if (was && HandleAllocated() && GetCapture() == m_handle) ReleaseCapture();
   if (was) Invalidate();
 }
 
@@ -616,27 +596,20 @@ void TStringGrid::DblClick() {
   if (!m_editing) begin_edit(true);
 }
 
-void TStringGrid::scroll_by_bar(ScrollBar::Part part) {
-  int top = m_model.top_row(), page = m_model.visible_rows();
-  switch (part) {
-    case ScrollBar::Part::LineUp: top -= 1; break;
-    case ScrollBar::Part::LineDown: top += 1; break;
-    case ScrollBar::Part::PageUp: top -= page; break;
-    case ScrollBar::Part::PageDown: top += page; break;
-    default: return;
-  }
-  if (m_model.set_top_row(top)) {
-    sync_scrollbar();
-    Invalidate();
-  }
+ScrollBarPress::Step TStringGrid::bar_step() {
+  return [this](ScrollBar&, ScrollBar::Part part) {
+    if (m_model.set_top_row(m_model.top_row() + ScrollBar::step(part, 1, m_model.visible_rows()))) {
+      sync_scrollbar();
+      Invalidate();
+    }
+  };
 }
 
 void TStringGrid::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_MOUSEWHEEL: {
       end_edit(true);
-      int notches = GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA;
-      if (m_model.set_top_row(m_model.top_row() - notches * kWheelRows)) {
+      if (m_model.set_top_row(m_model.top_row() - wheel_notches(m.WParam) * kWheelLines)) {
         sync_scrollbar();
         Invalidate();
       }
@@ -644,13 +617,7 @@ void TStringGrid::WndProc(TMessage& m) {
       return;
     }
     case WM_TIMER:
-      if (m.WParam == kRepeatTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
-        }
-        // A page step repeats until the thumb reaches the pointer.
-        if (m_press == Press::Bar && m_bar.hit(m_last_mouse) == m_bar_part) scroll_by_bar(m_bar_part);
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
         m.Result = 0;
         return;
       }

@@ -9,13 +9,6 @@ namespace forms {
 
 using namespace win;
 
-namespace {
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
-constexpr int kWheelLines = 3;
-}  // namespace
-
 TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
   m_class_name = "TListBox";
   m_tab_stop = true;
@@ -29,7 +22,7 @@ TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TListBox::~TListBox() {
   m_items.OnChange = nullptr;
-  if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
+  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
 }
 
 void TListBox::items_changed() {
@@ -190,21 +183,8 @@ void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != TMouseButton::mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
   POINT p{x, y};
-  m_pointer = p;
   if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    ScrollBar::Part part = m_bar.hit(p);
-    if (part == ScrollBar::Part::None) return;
-    SetCapture(m_handle);
-    if (part == ScrollBar::Part::Thumb) {
-      m_press = Press::Thumb;
-      m_bar.begin_drag(p);
-      return;
-    }
-    m_press = Press::Bar;
-    m_bar_part = part;
-    scroll_by_bar(part);
-    m_repeating = false;
-    SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
+    m_scroll.begin(m_handle, m_bar, p, bar_step());
     return;
   }
   int i = ItemAtPos(TPoint{x, y});
@@ -216,9 +196,9 @@ void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TListBox::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  m_pointer = POINT{x, y};
-  if (m_press == Press::Thumb) {
-    SetTopIndex(m_bar.drag_pos(m_pointer));
+  m_scroll.moved(POINT{x, y});
+  if (m_scroll.dragging()) {
+    SetTopIndex(m_bar.drag_pos(POINT{x, y}));
   } else if (m_press == Press::Items) {
     // Dragging along the list moves the selection with the pointer.
     int b = border();
@@ -236,39 +216,24 @@ void TListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TListBox::stop_pressing() {
-  bool was = m_press != Press::None;
-  if (m_press == Press::Thumb) m_bar.end_drag();
+  bool was = m_scroll.end(m_handle) || m_press != Press::None;
   m_press = Press::None;
-  m_bar_part = ScrollBar::Part::None;
-  KillTimer(m_handle, kRepeatTimer);
   if (was && GetCapture() == m_handle) ReleaseCapture();
   if (was) Invalidate();
 }
 
-void TListBox::scroll_by_bar(ScrollBar::Part part) {
-  int page = VisibleCount();
-  switch (part) {
-    case ScrollBar::Part::LineUp: SetTopIndex(m_top - 1); break;
-    case ScrollBar::Part::LineDown: SetTopIndex(m_top + 1); break;
-    case ScrollBar::Part::PageUp: SetTopIndex(m_top - page); break;
-    case ScrollBar::Part::PageDown: SetTopIndex(m_top + page); break;
-    default: break;
-  }
+ScrollBarPress::Step TListBox::bar_step() {
+  return [this](ScrollBar&, ScrollBar::Part part) { SetTopIndex(m_top + ScrollBar::step(part, 1, VisibleCount())); };
 }
 
 void TListBox::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_MOUSEWHEEL:
-      SetTopIndex(m_top - GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA * kWheelLines);
+      SetTopIndex(m_top - wheel_notches(m.WParam) * kWheelLines);
       m.Result = 0;
       return;
     case WM_TIMER:
-      if (m.WParam == kRepeatTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
-        }
-        if (m_press == Press::Bar && m_bar.hit(m_pointer) == m_bar_part) scroll_by_bar(m_bar_part);
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
         m.Result = 0;
         return;
       }
@@ -313,7 +278,7 @@ void TListBox::Paint() {
     DrawFocusRect(dc, &r);
   }
   RestoreDC(dc, saved);
-  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None);
+  if (m_bar_shown) m_bar.paint(dc, m_scroll.held(m_bar));
   if (b > 0) DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
 }
 

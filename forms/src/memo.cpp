@@ -14,10 +14,6 @@ namespace forms {
 using namespace win;
 
 namespace {
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
-constexpr int kWheelRows = 3;
 constexpr int kMargin = 2;  // pixels between the text and the left edge
 
 std::vector<std::string> split_lines(std::string_view text) {
@@ -71,7 +67,7 @@ TMemo::TMemo(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TMemo::~TMemo() {
   m_lines.OnChange = nullptr;
-  if (HandleAllocated()) KillTimer(m_handle, kRepeatTimer);
+  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
   if (m_measure) DeleteDC(m_measure);
 }
 
@@ -389,21 +385,8 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != TMouseButton::mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
   POINT p{x, y};
-  m_pointer = p;
   if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    ScrollBar::Part part = m_bar.hit(p);
-    if (part == ScrollBar::Part::None) return;
-    SetCapture(m_handle);
-    if (part == ScrollBar::Part::Thumb) {
-      m_press = Press::Thumb;
-      m_bar.begin_drag(p);
-      return;
-    }
-    m_press = Press::Bar;
-    m_bar_part = part;
-    scroll_by_bar(part);
-    m_repeating = false;
-    SetTimer(m_handle, kRepeatTimer, kRepeatDelay, nullptr);
+    m_scroll.begin(m_handle, m_bar, p, bar_step());
     return;
   }
   m_press = Press::Text;
@@ -415,14 +398,15 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TMemo::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  m_pointer = POINT{x, y};
-  if (m_press == Press::Thumb) {
-    SetTopRow(m_bar.drag_pos(m_pointer));
+  POINT p{x, y};
+  m_scroll.moved(p);
+  if (m_scroll.dragging()) {
+    SetTopRow(m_bar.drag_pos(p));
   } else if (m_press == Press::Text) {
     RECT tr = text_rect();
     if (y < tr.top) SetTopRow(m_top - 1);
     if (y >= tr.bottom) SetTopRow(m_top + 1);
-    m_buffer.set_caret(pos_at(m_pointer), true);
+    m_buffer.set_caret(pos_at(p), true);
     Invalidate();
   }
 }
@@ -433,38 +417,24 @@ void TMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TMemo::stop_pressing() {
-  bool was = m_press != Press::None;
-  if (m_press == Press::Thumb) m_bar.end_drag();
+  bool was = m_scroll.end(m_handle) || m_press != Press::None;
   m_press = Press::None;
-  m_bar_part = ScrollBar::Part::None;
-  KillTimer(m_handle, kRepeatTimer);
   if (was && GetCapture() == m_handle) ReleaseCapture();
   if (was) Invalidate();
 }
 
-void TMemo::scroll_by_bar(ScrollBar::Part part) {
-  switch (part) {
-    case ScrollBar::Part::LineUp: SetTopRow(m_top - 1); break;
-    case ScrollBar::Part::LineDown: SetTopRow(m_top + 1); break;
-    case ScrollBar::Part::PageUp: SetTopRow(m_top - VisibleRows()); break;
-    case ScrollBar::Part::PageDown: SetTopRow(m_top + VisibleRows()); break;
-    default: break;
-  }
+ScrollBarPress::Step TMemo::bar_step() {
+  return [this](ScrollBar&, ScrollBar::Part part) { SetTopRow(m_top + ScrollBar::step(part, 1, VisibleRows())); };
 }
 
 void TMemo::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_MOUSEWHEEL:
-      SetTopRow(m_top - GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA * kWheelRows);
+      SetTopRow(m_top - wheel_notches(m.WParam) * kWheelLines);
       m.Result = 0;
       return;
     case WM_TIMER:
-      if (m.WParam == kRepeatTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kRepeatTimer, kRepeatRate, nullptr);
-        }
-        if (m_press == Press::Bar && m_bar.hit(m_pointer) == m_bar_part) scroll_by_bar(m_bar_part);
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
         m.Result = 0;
         return;
       }
@@ -517,7 +487,7 @@ void TMemo::Paint() {
     }
   }
   RestoreDC(dc, saved);
-  if (m_bar_shown) m_bar.paint(dc, m_press == Press::Bar ? m_bar_part : ScrollBar::Part::None);
+  if (m_bar_shown) m_bar.paint(dc, m_scroll.held(m_bar));
   if (border() > 0) DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
 }
 

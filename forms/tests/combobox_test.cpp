@@ -132,6 +132,53 @@ TEST_F(Combo, PickingFromTheListRunsOnChangeOnceForANewItem) {
   EXPECT_EQ(combo->ItemIndex(), 3);
 }
 
+TEST_F(Combo, TheListsScrollBarStepsRepeatsWhileHeldAndDragsItsThumb) {
+  combo->SetDropDownCount(4);
+  click_on(combo, 130, 13);
+  hl::advance(0);
+  ASSERT_TRUE(combo->DroppedDown());
+  win::RECT list;
+  win::GetClientRect(combo->list_handle(), &list);
+  const int sb = ScrollBar::width();
+  auto on_list = [&](int x, int y) {
+    win::POINT p{x, y};
+    win::ClientToScreen(combo->list_handle(), &p);
+    return TPoint{p.x, p.y};
+  };
+  auto top_item = [&] {  // the first item shown: the last one placed at the list's top
+    int top = -1;
+    for (int i = 0; i < combo->Items()->Count(); ++i)
+      if (combo->list_item_rect(i).top == 1) top = i;
+    return top;
+  };
+  const TPoint down = on_list(list.right - 1 - sb / 2, list.bottom - 2 - sb / 2);
+  hl::mouse_move(down.X, down.Y);
+  hl::click(down.X, down.Y);
+  hl::advance(0);
+  EXPECT_EQ(top_item(), 1);
+  EXPECT_TRUE(combo->DroppedDown()) << "a press on the bar keeps the list down";
+  hl::mouse_down(down.X, down.Y);
+  hl::advance(1000);
+  hl::mouse_up(down.X, down.Y);
+  hl::advance(0);
+  EXPECT_EQ(top_item(), 6) << "held, the arrow goes on to the last items";
+  // The thumb, now at the bottom of the track, dragged to its top.
+  const TPoint thumb = on_list(list.right - 1 - sb / 2, list.bottom - 2 - sb - 4);
+  const TPoint top = on_list(list.right - 1 - sb / 2, 1);
+  hl::mouse_down(thumb.X, thumb.Y);
+  hl::mouse_move(thumb.X, (thumb.Y + top.Y) / 2);
+  hl::mouse_move(top.X, top.Y - 20);
+  hl::mouse_up(top.X, top.Y - 20);
+  hl::advance(0);
+  EXPECT_EQ(top_item(), 0);
+  ASSERT_TRUE(combo->DroppedDown());
+  TPoint first = list_point(0);
+  hl::click(first.X, first.Y);
+  hl::advance(0);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(changes, (std::vector<int>{0}));
+}
+
 TEST_F(Combo, KeysChooseWithTheListUpOrDown) {
   combo->SetFocus();
   hl::advance(0);

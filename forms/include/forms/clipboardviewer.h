@@ -48,7 +48,7 @@ private:
   void layout();
   win::RECT view_rect() const;  // where the content shows
   void scroll_to(int x, int y);
-  void step(ScrollBar* bar, ScrollBar::Part part);
+  ScrollBarPress::Step bar_step();
   void stop_pressing();
 
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
@@ -60,11 +60,7 @@ private:
   int m_x = 0, m_y = 0;
   ScrollBar m_vbar, m_hbar;
   bool m_vshown = false, m_hshown = false;
-  ScrollBar* m_pressed_bar = nullptr;
-  ScrollBar::Part m_part = ScrollBar::Part::None;
-  bool m_thumb = false;
-  bool m_repeating = false;
-  win::POINT m_pointer{};
+  ScrollBarPress m_scroll;
 };
 
 }  // namespace forms

@@ -113,6 +113,7 @@ private:
   void list_scroll_to(int top);
   win::POINT to_list(int x, int y) const;
   bool over_list(win::POINT list_point) const;
+  ScrollBarPress::Step bar_step();
   void stop_bar_press();
 
   TStringList m_items;
@@ -130,12 +131,10 @@ private:
   int m_hot = -1;
   ScrollBar m_bar;
   bool m_bar_shown = false;
-  enum class Press { None, Field, List, Bar, Thumb };
+  enum class Press { None, Field, List };  // a press on the list's scroll bar is m_scroll's
   Press m_press = Press::None;
-  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
+  ScrollBarPress m_scroll;      // in list coordinates
   bool m_entered_list = false;  // the pressed pointer has been over the list
-  win::POINT m_pointer{};       // list coordinates
-  bool m_repeating = false;
 };
 
 class TComboBox : public TCustomComboBox {

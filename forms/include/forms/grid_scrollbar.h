@@ -9,7 +9,10 @@
 #pragma once
 
 #include <win/gdi.h>
+#include <win/messages.h>
 #include <win/user.h>
+
+#include <functional>
 
 namespace forms {
 
@@ -41,6 +44,9 @@ public:
   bool enabled() const { return m_max > 0; }
 
   Part hit(win::POINT p) const;
+  // How far a press on `part` moves: `line` for an arrow, `page` for the
+  // track, towards 0 for the "up" parts; 0 for the thumb and for None.
+  static int step(Part part, int line, int page);
   // Starts a thumb drag at `p` (after hit() said Thumb).
   void begin_drag(win::POINT p);
   // The position the thumb would show with the pointer at `p`.
@@ -73,5 +79,45 @@ private:
   bool m_dragging = false;
   int m_grab = 0;  // pointer offset into the thumb when the drag began
 };
+
+// A press on one of a control's scroll bars: a thumb drag, or an arrow or
+// the track held down, which steps at once, again after a pause, and then
+// at a steady rate while the pointer stays on that part. The control owns
+// the window (whose timer kTimer this uses), the meaning of a step, and
+// its other presses.
+class ScrollBarPress {
+public:
+  using Step = std::function<void(ScrollBar& bar, ScrollBar::Part part)>;
+  static constexpr win::UINT_PTR kTimer = 1;
+
+  // A left press at `p` on `bar`: takes the mouse capture when asked,
+  // starts a thumb drag or takes the first step. False when `p` hits no part.
+  bool begin(win::HWND owner, ScrollBar& bar, win::POINT p, const Step& step, bool capture = true);
+  // The pointer's place as it moves (a held part repeats only under it).
+  void moved(win::POINT p) { m_pointer = p; }
+  bool active() const { return m_bar != nullptr; }
+  // The bar whose thumb is being dragged, or null.
+  ScrollBar* dragging() const { return m_part == ScrollBar::Part::Thumb ? m_bar : nullptr; }
+  // The part of `bar` to draw pushed in.
+  ScrollBar::Part held(const ScrollBar& bar) const;
+  // The owner's WM_TIMER: true when it was the repeat timer.
+  bool timer(win::HWND owner, win::WPARAM id, const Step& step);
+  // Ends the press (drag, timer, the capture it took); false when there was none.
+  bool end(win::HWND owner);
+  // Stops the repeat timer, for the owner's destructor.
+  static void stop_timer(win::HWND owner);
+
+private:
+  ScrollBar* m_bar = nullptr;
+  ScrollBar::Part m_part = ScrollBar::Part::None;
+  win::POINT m_pointer{};
+  bool m_repeating = false;
+  bool m_captured = false;
+};
+
+// Lines a control scrolls for each notch of the wheel, and the notches of
+// a WM_MOUSEWHEEL (positive away from the user).
+inline constexpr int kWheelLines = 3;
+inline int wheel_notches(win::WPARAM wparam) { return win::GET_WHEEL_DELTA_WPARAM(wparam) / win::WHEEL_DELTA; }
 
 }  // namespace forms

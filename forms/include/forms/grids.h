@@ -134,7 +134,7 @@ private:
   void end_edit(bool keep);
   void edit_changed();
   void place_caret(int view_x);
-  void scroll_by_bar(ScrollBar::Part part);
+  ScrollBarPress::Step bar_step();
   void stop_pressing();
   void copy_selection(bool cut);
   void paste();
@@ -158,11 +158,10 @@ private:
   int m_edit_scroll = 0;  // pixels of text scrolled out on the left
 
   // Mouse.
-  enum class Press { None, Cells, Bar, Thumb };
+  enum class Press { None, Cells };  // a press on the scroll bar is m_scroll's
   Press m_press = Press::None;
-  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
+  ScrollBarPress m_scroll;
   win::POINT m_last_mouse{};
-  bool m_repeating = false;
 };
 
 }  // namespace forms

@@ -57,7 +57,7 @@ private:
   void layout();
   void user_select(int index, bool always_click);
   void scroll_into_view(int index);
-  void scroll_by_bar(ScrollBar::Part part);
+  ScrollBarPress::Step bar_step();
   void stop_pressing();
   int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
   int view_height() const;
@@ -69,11 +69,9 @@ private:
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
   ScrollBar m_bar;
   bool m_bar_shown = false;
-  enum class Press { None, Items, Bar, Thumb };
+  enum class Press { None, Items };  // a press on the scroll bar is m_scroll's
   Press m_press = Press::None;
-  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
-  win::POINT m_pointer{};
-  bool m_repeating = false;
+  ScrollBarPress m_scroll;
 };
 
 }  // namespace forms

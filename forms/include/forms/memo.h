@@ -83,7 +83,7 @@ private:
   std::size_t offset_in_row(int row, int x) const;
   win::POINT caret_point() const;  // client coordinates of the caret's top
   void caret_moved(bool keep_column);
-  void scroll_by_bar(ScrollBar::Part part);
+  ScrollBarPress::Step bar_step();
   void stop_pressing();
   int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
   win::RECT text_rect() const;
@@ -103,11 +103,9 @@ private:
   int m_column_x = -1;  // the caret's remembered x for up and down moves
   ScrollBar m_bar;
   bool m_bar_shown = false;
-  enum class Press { None, Text, Bar, Thumb };
+  enum class Press { None, Text };  // a press on the scroll bar is m_scroll's
   Press m_press = Press::None;
-  ScrollBar::Part m_bar_part = ScrollBar::Part::None;
-  win::POINT m_pointer{};
-  bool m_repeating = false;
+  ScrollBarPress m_scroll;
   win::HDC m_measure = nullptr;  // a memory DC with the font, for measuring
 };
 
