@@ -9,8 +9,6 @@ using namespace win;
 
 namespace {
 constexpr int kMinThumb = 8;
-constexpr UINT kRepeatDelay = 400;  // the first repeat of a held part
-constexpr UINT kRepeatRate = 50;    // the ones after it
 
 void hline(HDC dc, int x0, int x1, int y, COLORREF color) {
   for (int x = x0; x < x1; ++x) SetPixel(dc, x, y, color);
@@ -175,15 +173,13 @@ bool ScrollBarPress::begin(HWND owner, ScrollBar& bar, POINT p, const Step& step
   m_bar = &bar;
   m_part = part;
   m_pointer = p;
-  m_captured = capture;
-  if (capture) SetCapture(owner);
   if (part == ScrollBar::Part::Thumb) {
+    m_held.begin(owner, HeldPress::Kind::Drag, capture);
     bar.begin_drag(p);
     return true;
   }
+  m_held.begin(owner, HeldPress::Kind::Step, capture);
   step(bar, part);
-  m_repeating = false;
-  SetTimer(owner, kTimer, kRepeatDelay, nullptr);
   return true;
 }
 
@@ -192,29 +188,19 @@ ScrollBar::Part ScrollBarPress::held(const ScrollBar& bar) const {
 }
 
 bool ScrollBarPress::timer(HWND owner, WPARAM id, const Step& step) {
-  if (id != kTimer) return false;
-  if (!m_repeating) {
-    m_repeating = true;
-    SetTimer(owner, kTimer, kRepeatRate, nullptr);
-  }
+  if (!m_held.timer(owner, id)) return false;
   // A page step repeats until the thumb reaches the pointer.
-  if (m_bar && m_part != ScrollBar::Part::Thumb && m_bar->hit(m_pointer) == m_part) step(*m_bar, m_part);
+  if (m_bar && m_held.kind() == HeldPress::Kind::Step && m_bar->hit(m_pointer) == m_part) step(*m_bar, m_part);
   return true;
 }
 
 bool ScrollBarPress::end(HWND owner) {
-  if (owner) KillTimer(owner, kTimer);
-  if (!m_bar) return false;
-  if (m_part == ScrollBar::Part::Thumb) m_bar->end_drag();
+  ScrollBar* bar = m_bar;
+  if (bar && m_part == ScrollBar::Part::Thumb) bar->end_drag();
   m_bar = nullptr;
   m_part = ScrollBar::Part::None;
-  if (m_captured && owner && GetCapture() == owner) ReleaseCapture();
-  m_captured = false;
-  return true;
-}
-
-void ScrollBarPress::stop_timer(HWND owner) {
-  if (owner) KillTimer(owner, kTimer);
+  m_held.end(owner);  // last: it lets the capture go
+  return bar != nullptr;
 }
 
 }  // namespace forms

@@ -60,6 +60,16 @@ std::string utf8(char32_t c) {
   return out;
 }
 
+bool navigation_key(win::WORD key) {
+  switch (key) {
+    case win::VK_LEFT: case win::VK_RIGHT: case win::VK_UP: case win::VK_DOWN:
+    case win::VK_PRIOR: case win::VK_NEXT: case win::VK_HOME: case win::VK_END:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void fill(win::HDC dc, const win::RECT& r, TColor color) {
   win::HBRUSH b = win::CreateSolidBrush(ColorToRGB(color));
   win::FillRect(dc, &r, b);

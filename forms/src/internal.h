@@ -30,6 +30,9 @@ std::size_t next_char(std::string_view text, std::size_t at);
 std::size_t prev_char(std::string_view text, std::size_t at);
 std::string utf8(char32_t c);
 
+// The arrows, Page Up/Down, Home and End: the keys a list or slider moves by.
+bool navigation_key(win::WORD key);
+
 // Fills a rectangle with a plain or system colour.
 void fill(win::HDC dc, const win::RECT& r, TColor color);
 void fill_sys(win::HDC dc, const win::RECT& r, int sys_color);

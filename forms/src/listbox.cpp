@@ -1,6 +1,7 @@
 // TListBox: items, selection by mouse and keys, scrolling, painting.
 #include <forms/listbox.h>
 
+#include "internal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,15 +132,7 @@ void TListBox::user_select(int index, bool always_click) {
 }
 
 // -- Keys -------------------------------------------------------------------------------
-bool TListBox::wants_key(WORD key) const {
-  switch (key) {
-    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT:
-    case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TListBox::wants_key(WORD key) const { return detail::navigation_key(key); }
 
 void TListBox::key_down(WORD& key, TShiftState shift) {
   (void)shift;

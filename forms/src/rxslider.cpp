@@ -1,17 +1,15 @@
 // TRxSlider: value rules, keys, mouse stepping and dragging, painting.
 #include <forms/rxslider.h>
 
+#include <forms/grid_scrollbar.h>
+
+#include "internal.h"
+
 #include <algorithm>
 
 namespace forms {
 
 using namespace win;
-
-namespace {
-constexpr UINT_PTR kStepTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 80;
-}  // namespace
 
 TRxSlider::TRxSlider(TComponent* AOwner) : TCustomControl(AOwner) {
   m_class_name = "TRxSlider";
@@ -22,7 +20,7 @@ TRxSlider::TRxSlider(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TRxSlider::~TRxSlider() {
-  if (HandleAllocated()) KillTimer(m_handle, kStepTimer);
+  if (HandleAllocated()) HeldPress::stop_timer(m_handle);
 }
 
 void TRxSlider::SetMinValue(int v) {
@@ -90,15 +88,7 @@ void TRxSlider::bounds_changed(bool moved, bool sized) {
 }
 
 // -- Keys -------------------------------------------------------------------------
-bool TRxSlider::wants_key(WORD key) const {
-  switch (key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-    case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TRxSlider::wants_key(WORD key) const { return detail::navigation_key(key); }
 
 void TRxSlider::key_down(WORD& key, TShiftState shift) {
   (void)shift;
@@ -119,21 +109,18 @@ void TRxSlider::key_down(WORD& key, TShiftState shift) {
 // -- Mouse -------------------------------------------------------------------------
 void TRxSlider::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != TMouseButton::mbLeft || m_press != Press::None) return;
+  if (button != TMouseButton::mbLeft || m_press.active()) return;
   if (CanFocus() && !Focused()) SetFocus();
   POINT p{x, y};
-  SetCapture(m_handle);
   if (m_model.direction_to(p) == 0) {
     RECT t = m_model.thumb_rect();
-    m_press = Press::Thumb;
+    m_press.begin(m_handle, HeldPress::Kind::Drag);
     m_grab = POINT{x - (t.left + (t.right - t.left) / 2), y - (t.top + (t.bottom - t.top) / 2)};
     return;
   }
-  m_press = Press::Step;
+  m_press.begin(m_handle, HeldPress::Kind::Step);
   m_pointer = p;
   step_towards_pointer();
-  m_repeating = false;
-  SetTimer(m_handle, kStepTimer, kRepeatDelay, nullptr);
 }
 
 void TRxSlider::step_towards_pointer() {
@@ -143,9 +130,9 @@ void TRxSlider::step_towards_pointer() {
 
 void TRxSlider::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  if (m_press == Press::Step) {
+  if (m_press.kind() == HeldPress::Kind::Step) {
     m_pointer = POINT{x, y};
-  } else if (m_press == Press::Thumb) {
+  } else if (m_press.kind() == HeldPress::Kind::Drag) {
     set_user_value(m_model.value_at(POINT{x - m_grab.x, y - m_grab.y}));
   }
 }
@@ -155,28 +142,19 @@ void TRxSlider::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == TMouseButton::mbLeft) stop_pressing();
 }
 
-void TRxSlider::stop_pressing() {
-  if (m_press == Press::None) return;
-  m_press = Press::None;
-  KillTimer(m_handle, kStepTimer);
-  if (GetCapture() == m_handle) ReleaseCapture();
-}
+void TRxSlider::stop_pressing() { m_press.end(m_handle); }
 
 void TRxSlider::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_TIMER:
-      if (m.WParam == kStepTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kStepTimer, kRepeatRate, nullptr);
-        }
-        if (m_press == Press::Step) step_towards_pointer();
+      if (m_press.timer(m_handle, m.WParam)) {
+        if (m_press.kind() == HeldPress::Kind::Step) step_towards_pointer();
         m.Result = 0;
         return;
       }
       break;
     case WM_MOUSEWHEEL:
-      set_user_value(m_model.stepped(GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA));
+      set_user_value(m_model.stepped(wheel_notches(m.WParam)));
       m.Result = 0;
       return;
     case WM_CAPTURECHANGED:

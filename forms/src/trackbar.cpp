@@ -1,18 +1,14 @@
 // TTrackBar: keys, mouse paging and dragging, notifications and painting.
 #include <forms/trackbar.h>
 
+#include "internal.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace forms {
 
 using namespace win;
-
-namespace {
-constexpr UINT_PTR kPageTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 100;
-}  // namespace
 
 TTrackBar::TTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
   m_class_name = "TTrackBar";
@@ -23,7 +19,7 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TTrackBar::~TTrackBar() {
-  if (HandleAllocated()) KillTimer(m_handle, kPageTimer);
+  if (HandleAllocated()) HeldPress::stop_timer(m_handle);
 }
 
 void TTrackBar::SetMin(int v) {
@@ -88,15 +84,7 @@ void TTrackBar::notify(TrackNotify code) {
 }
 
 // -- Keys -------------------------------------------------------------------------
-bool TTrackBar::wants_key(WORD key) const {
-  switch (key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-    case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TTrackBar::wants_key(WORD key) const { return detail::navigation_key(key); }
 
 void TTrackBar::key_down(WORD& key, TShiftState shift) {
   (void)shift;
@@ -126,20 +114,17 @@ void TTrackBar::key_up(WORD& key, TShiftState shift) {
 // -- Mouse -------------------------------------------------------------------------
 void TTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != TMouseButton::mbLeft || m_press != Press::None) return;
+  if (button != TMouseButton::mbLeft || m_press.active()) return;
   if (CanFocus() && !Focused()) SetFocus();
   RECT thumb = m_model.thumb_rect();
-  SetCapture(m_handle);
   if (PtInRect(&thumb, POINT{x, y})) {
-    m_press = Press::Thumb;
+    m_press.begin(m_handle, HeldPress::Kind::Drag);
     m_grab = along(x, y) - m_model.pixel_of(m_model.position());
     return;
   }
-  m_press = Press::Page;
+  m_press.begin(m_handle, HeldPress::Kind::Step);
   m_pointer = along(x, y);
   page_towards_pointer();
-  m_repeating = false;
-  SetTimer(m_handle, kPageTimer, kRepeatDelay, nullptr);
 }
 
 // One page step towards the pointer, unless the thumb has reached it.
@@ -152,9 +137,9 @@ void TTrackBar::page_towards_pointer() {
 
 void TTrackBar::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  if (m_press == Press::Page) {
+  if (m_press.kind() == HeldPress::Kind::Step) {
     m_pointer = along(x, y);
-  } else if (m_press == Press::Thumb) {
+  } else if (m_press.kind() == HeldPress::Kind::Drag) {
     if (m_model.set_position(m_model.position_at(along(x, y) - m_grab))) notify(TrackNotify::ThumbTrack);
   }
 }
@@ -165,25 +150,17 @@ void TTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TTrackBar::stop_pressing(bool notify_end) {
-  Press was = m_press;
-  if (was == Press::None) return;
-  m_press = Press::None;
-  KillTimer(m_handle, kPageTimer);
-  if (GetCapture() == m_handle) ReleaseCapture();
-  if (!notify_end) return;
-  if (was == Press::Thumb) notify(TrackNotify::ThumbPosition);
+  HeldPress::Kind was = m_press.end(m_handle);
+  if (was == HeldPress::Kind::None || !notify_end) return;
+  if (was == HeldPress::Kind::Drag) notify(TrackNotify::ThumbPosition);
   notify(TrackNotify::EndTrack);
 }
 
 void TTrackBar::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_TIMER:
-      if (m.WParam == kPageTimer) {
-        if (!m_repeating) {
-          m_repeating = true;
-          SetTimer(m_handle, kPageTimer, kRepeatRate, nullptr);
-        }
-        if (m_press == Press::Page) page_towards_pointer();
+      if (m_press.timer(m_handle, m.WParam)) {
+        if (m_press.kind() == HeldPress::Kind::Step) page_towards_pointer();
         m.Result = 0;
         return;
       }

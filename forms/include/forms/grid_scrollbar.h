@@ -8,6 +8,8 @@
 // meaning (first row shown), the mouse capture and the repeat timer.
 #pragma once
 
+#include <forms/held_press.h>
+
 #include <win/gdi.h>
 #include <win/messages.h>
 #include <win/user.h>
@@ -81,14 +83,12 @@ private:
 };
 
 // A press on one of a control's scroll bars: a thumb drag, or an arrow or
-// the track held down, which steps at once, again after a pause, and then
-// at a steady rate while the pointer stays on that part. The control owns
-// the window (whose timer kTimer this uses), the meaning of a step, and
-// its other presses.
+// the track held down, which steps at once and then repeats (HeldPress)
+// while the pointer stays on that part. The control owns the window, the
+// meaning of a step, and its other presses.
 class ScrollBarPress {
 public:
   using Step = std::function<void(ScrollBar& bar, ScrollBar::Part part)>;
-  static constexpr win::UINT_PTR kTimer = 1;
 
   // A left press at `p` on `bar`: takes the mouse capture when asked,
   // starts a thumb drag or takes the first step. False when `p` hits no part.
@@ -104,15 +104,13 @@ public:
   bool timer(win::HWND owner, win::WPARAM id, const Step& step);
   // Ends the press (drag, timer, the capture it took); false when there was none.
   bool end(win::HWND owner);
-  // Stops the repeat timer, for the owner's destructor.
-  static void stop_timer(win::HWND owner);
+  static void stop_timer(win::HWND owner) { HeldPress::stop_timer(owner); }
 
 private:
   ScrollBar* m_bar = nullptr;
   ScrollBar::Part m_part = ScrollBar::Part::None;
   win::POINT m_pointer{};
-  bool m_repeating = false;
-  bool m_captured = false;
+  HeldPress m_held{50};
 };
 
 // Lines a control scrolls for each notch of the wheel, and the notches of

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <forms/controls.h>
+#include <forms/held_press.h>
 #include <forms/slider_model.h>
 
 namespace forms {
@@ -76,11 +77,9 @@ private:
   TSliderOptions m_options{soShowFocus};
   TPanelBevel m_bevel = TPanelBevel::bvNone;
   TBitmap m_thumb;
-  enum class Press { None, Step, Thumb };
-  Press m_press = Press::None;
+  HeldPress m_press{80};   // Step: beside the thumb; Drag: the thumb
   win::POINT m_grab{};     // pointer offset from the thumb's centre when dragging began
   win::POINT m_pointer{};  // the pointer while stepping
-  bool m_repeating = false;
 };
 
 }  // namespace forms

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <forms/controls.h>
+#include <forms/held_press.h>
 #include <forms/trackbar_model.h>
 
 namespace forms {
@@ -73,11 +74,9 @@ private:
   TrackBarModel m_model;
   TTickStyle m_tick_style = TTickStyle::tsAuto;
   TTrackBarOrientation m_orientation = TTrackBarOrientation::trHorizontal;
-  enum class Press { None, Page, Thumb };
-  Press m_press = Press::None;
+  HeldPress m_press{100};  // Step: paging beside the thumb; Drag: the thumb
   int m_grab = 0;        // pointer offset from the thumb's centre when dragging began
   int m_pointer = 0;     // pointer along the channel while paging
-  bool m_repeating = false;
   win::WORD m_key_held = 0;  // the stepping key whose release ends the track
 };
 
