@@ -48,7 +48,7 @@ GridRange to_range(const TGridRect& r) {
 }  // namespace
 
 // == 1. Construction and properties ===========================================
-TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
+TStringGrid::TStringGrid(TComponent* AOwner) : TScrollingRows(AOwner) {
   m_class_name = "TStringGrid";
   m_tab_stop = true;
   m_color = clWindow;
@@ -60,9 +60,7 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   layout();
 }
 
-TStringGrid::~TStringGrid() {
-  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
-}
+TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::CreateParams(TCreateParams& p) {
   TCustomControl::CreateParams(p);
@@ -530,12 +528,7 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   if (CanFocus() && !Focused()) SetFocus();
   POINT p{x, y};
   m_last_mouse = p;
-  if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    if (m_bar.hit(p) == ScrollBar::Part::None) return;
-    end_edit(true);
-    m_scroll.begin(m_handle, m_bar, p, bar_step());
-    return;
-  }
+  if (press_bar(p)) return;
   POINT v = to_view(x, y);
   GridCoord c;
   if (!m_model.cell_at(v.x, v.y, &c)) return;
@@ -545,22 +538,13 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     return;
   }
   move(c, shift.Contains(ssShift));
-  m_press = Press::Cells;
-  SetCapture(m_handle);
+  press_own();
 }
 
 void TStringGrid::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   m_last_mouse = POINT{x, y};
-  m_scroll.moved(m_last_mouse);
-  if (m_scroll.dragging()) {
-    if (m_model.set_top_row(m_model.fixed_rows() + m_bar.drag_pos(m_last_mouse))) {
-      sync_scrollbar();
-      Invalidate();
-    }
-    return;
-  }
-  if (m_press != Press::Cells) return;
+  if (drag_bar(m_last_mouse) || !own_press()) return;
   // Dragging past an edge takes the selection one cell further each move.
   POINT v = to_view(x, y);
   int vw = m_model.view_width(), vh = m_model.view_height();
@@ -576,18 +560,6 @@ void TStringGrid::MouseMove(TShiftState shift, int x, int y) {
   if (!(target == cur)) move(target, true);
 }
 
-void TStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button == TMouseButton::mbLeft) stop_pressing();
-}
-
-void TStringGrid::stop_pressing() {
-  bool was = m_scroll.end(m_handle) || m_press != Press::None;
-  m_press = Press::None;
-  if (was && HandleAllocated() && GetCapture() == m_handle) ReleaseCapture();
-  if (was) Invalidate();
-}
-
 void TStringGrid::DblClick() {
   TCustomControl::DblClick();
   POINT v = to_view(m_last_mouse.x, m_last_mouse.y);
@@ -596,40 +568,16 @@ void TStringGrid::DblClick() {
   if (!m_editing) begin_edit(true);
 }
 
-ScrollBarPress::Step TStringGrid::bar_step() {
-  return [this](ScrollBar&, ScrollBar::Part part) {
-    if (m_model.set_top_row(m_model.top_row() + ScrollBar::step(part, 1, m_model.visible_rows()))) {
-      sync_scrollbar();
-      Invalidate();
-    }
-  };
+void TStringGrid::scroll_to_row(int row) {
+  if (m_model.set_top_row(row)) {
+    sync_scrollbar();
+    Invalidate();
+  }
 }
 
 void TStringGrid::WndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_MOUSEWHEEL: {
-      end_edit(true);
-      if (m_model.set_top_row(m_model.top_row() - wheel_notches(m.WParam) * kWheelLines)) {
-        sync_scrollbar();
-        Invalidate();
-      }
-      m.Result = 0;
-      return;
-    }
-    case WM_TIMER:
-      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
-      break;
-    case WM_CANCELMODE:
-      stop_pressing();
-      break;
-  }
-  TCustomControl::WndProc(m);
+  if (m.Msg == WM_CANCELMODE) stop_pressing();
+  TScrollingRows::WndProc(m);
 }
 
 // == 6. Clipboard ================================================================

@@ -10,7 +10,7 @@ namespace forms {
 
 using namespace win;
 
-TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
+TListBox::TListBox(TComponent* AOwner) : TScrollingRows(AOwner) {
   m_class_name = "TListBox";
   m_tab_stop = true;
   m_color = clWindow;
@@ -23,7 +23,6 @@ TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TListBox::~TListBox() {
   m_items.OnChange = nullptr;
-  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
 }
 
 void TListBox::items_changed() {
@@ -175,24 +174,16 @@ void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != TMouseButton::mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
-  POINT p{x, y};
-  if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    m_scroll.begin(m_handle, m_bar, p, bar_step());
-    return;
-  }
+  if (press_bar(POINT{x, y})) return;
   int i = ItemAtPos(TPoint{x, y});
   if (i < 0) return;
-  m_press = Press::Items;
-  SetCapture(m_handle);
+  press_own();
   user_select(i, true);
 }
 
 void TListBox::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  m_scroll.moved(POINT{x, y});
-  if (m_scroll.dragging()) {
-    SetTopIndex(m_bar.drag_pos(POINT{x, y}));
-  } else if (m_press == Press::Items) {
+  if (!drag_bar(POINT{x, y}) && own_press()) {
     // Dragging along the list moves the selection with the pointer.
     int b = border();
     int y_in = std::clamp(y, b, std::max(b, ClientRect().Height() - b - 1));
@@ -201,41 +192,6 @@ void TListBox::MouseMove(TShiftState shift, int x, int y) {
     if (y >= ClientRect().Height() - b && m_index + 1 < m_items.Count()) i = m_index + 1;
     if (i >= 0 && i != m_index) user_select(i, false);
   }
-}
-
-void TListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button == TMouseButton::mbLeft) stop_pressing();
-}
-
-void TListBox::stop_pressing() {
-  bool was = m_scroll.end(m_handle) || m_press != Press::None;
-  m_press = Press::None;
-  if (was && GetCapture() == m_handle) ReleaseCapture();
-  if (was) Invalidate();
-}
-
-ScrollBarPress::Step TListBox::bar_step() {
-  return [this](ScrollBar&, ScrollBar::Part part) { SetTopIndex(m_top + ScrollBar::step(part, 1, VisibleCount())); };
-}
-
-void TListBox::WndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_MOUSEWHEEL:
-      SetTopIndex(m_top - wheel_notches(m.WParam) * kWheelLines);
-      m.Result = 0;
-      return;
-    case WM_TIMER:
-      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
-      break;
-  }
-  TCustomControl::WndProc(m);
 }
 
 // -- Painting ------------------------------------------------------------------------------

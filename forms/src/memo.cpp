@@ -54,7 +54,7 @@ std::string to_crlf(std::string_view text) {
 }  // namespace
 
 // == 1. Text and lines ================================================================
-TMemo::TMemo(TComponent* AOwner) : TCustomControl(AOwner) {
+TMemo::TMemo(TComponent* AOwner) : TScrollingRows(AOwner) {
   m_class_name = "TMemo";
   m_tab_stop = true;
   m_color = clWindow;
@@ -67,7 +67,6 @@ TMemo::TMemo(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TMemo::~TMemo() {
   m_lines.OnChange = nullptr;
-  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
   if (m_measure) DeleteDC(m_measure);
 }
 
@@ -385,12 +384,8 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != TMouseButton::mbLeft) return;
   if (CanFocus() && !Focused()) SetFocus();
   POINT p{x, y};
-  if (m_bar_shown && PtInRect(&m_bar.rect(), p)) {
-    m_scroll.begin(m_handle, m_bar, p, bar_step());
-    return;
-  }
-  m_press = Press::Text;
-  SetCapture(m_handle);
+  if (press_bar(p)) return;
+  press_own();
   m_buffer.set_caret(pos_at(p), shift.Contains(ssShift));
   m_column_x = -1;
   Invalidate();
@@ -399,51 +394,13 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 void TMemo::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   POINT p{x, y};
-  m_scroll.moved(p);
-  if (m_scroll.dragging()) {
-    SetTopRow(m_bar.drag_pos(p));
-  } else if (m_press == Press::Text) {
+  if (!drag_bar(p) && own_press()) {
     RECT tr = text_rect();
     if (y < tr.top) SetTopRow(m_top - 1);
     if (y >= tr.bottom) SetTopRow(m_top + 1);
     m_buffer.set_caret(pos_at(p), true);
     Invalidate();
   }
-}
-
-void TMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button == TMouseButton::mbLeft) stop_pressing();
-}
-
-void TMemo::stop_pressing() {
-  bool was = m_scroll.end(m_handle) || m_press != Press::None;
-  m_press = Press::None;
-  if (was && GetCapture() == m_handle) ReleaseCapture();
-  if (was) Invalidate();
-}
-
-ScrollBarPress::Step TMemo::bar_step() {
-  return [this](ScrollBar&, ScrollBar::Part part) { SetTopRow(m_top + ScrollBar::step(part, 1, VisibleRows())); };
-}
-
-void TMemo::WndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_MOUSEWHEEL:
-      SetTopRow(m_top - wheel_notches(m.WParam) * kWheelLines);
-      m.Result = 0;
-      return;
-    case WM_TIMER:
-      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
-      break;
-  }
-  TCustomControl::WndProc(m);
 }
 
 // == 5. Painting ==========================================================================

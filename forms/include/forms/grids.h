@@ -20,8 +20,8 @@
 
 #include <forms/controls.h>
 #include <forms/grid_model.h>
-#include <forms/grid_scrollbar.h>
 #include <forms/memo_text.h>
+#include <forms/scrolling_rows.h>
 
 #include <string>
 #include <string_view>
@@ -49,7 +49,7 @@ struct TGridRect {
   constexpr bool operator==(const TGridRect&) const = default;
 };
 
-class TStringGrid : public TCustomControl {
+class TStringGrid : public TScrollingRows {
 public:
   explicit TStringGrid(TComponent* AOwner);
   ~TStringGrid() override;
@@ -114,7 +114,6 @@ protected:
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
@@ -122,6 +121,11 @@ protected:
   void focus_changed(bool focused) override;
   void bounds_changed(bool moved, bool sized) override;
   void font_changed() override;
+  int first_row() const override { return m_model.top_row(); }
+  void scroll_to_row(int row) override;
+  int page_rows() const override { return m_model.visible_rows(); }
+  int bar_origin() const override { return m_model.fixed_rows(); }
+  void mouse_scrolling() override { end_edit(true); }
 
 private:
   void layout();
@@ -134,8 +138,6 @@ private:
   void end_edit(bool keep);
   void edit_changed();
   void place_caret(int view_x);
-  ScrollBarPress::Step bar_step();
-  void stop_pressing();
   void copy_selection(bool cut);
   void paste();
   void paint_cell(win::HDC dc, GridCoord c, const win::RECT& r);
@@ -148,8 +150,6 @@ private:
   TScrollStyle m_scroll_bars = TScrollStyle::ssBoth;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
   int m_line_width = 1;
-  ScrollBar m_bar;
-  bool m_bar_shown = false;
 
   // In-place editor.
   bool m_editing = false;
@@ -158,9 +158,6 @@ private:
   int m_edit_scroll = 0;  // pixels of text scrolled out on the left
 
   // Mouse.
-  enum class Press { None, Cells };  // a press on the scroll bar is m_scroll's
-  Press m_press = Press::None;
-  ScrollBarPress m_scroll;
   win::POINT m_last_mouse{};
 };
 

@@ -9,11 +9,11 @@
 
 #include <forms/classes.h>
 #include <forms/controls.h>
-#include <forms/grid_scrollbar.h>
+#include <forms/scrolling_rows.h>
 
 namespace forms {
 
-class TListBox : public TCustomControl {
+class TListBox : public TScrollingRows {
 public:
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
@@ -42,23 +42,22 @@ public:
 
 protected:
   void Paint() override;
-  void WndProc(TMessage& message) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
   void key_press(TKeyChar& key) override;
   void bounds_changed(bool moved, bool sized) override;
   void font_changed() override;
+  int first_row() const override { return m_top; }
+  void scroll_to_row(int row) override { SetTopIndex(row); }
+  int page_rows() const override { return VisibleCount(); }
 
 private:
   void items_changed();
   void layout();
   void user_select(int index, bool always_click);
   void scroll_into_view(int index);
-  ScrollBarPress::Step bar_step();
-  void stop_pressing();
   int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
   int view_height() const;
 
@@ -67,11 +66,6 @@ private:
   int m_top = 0;
   int m_item_height = 0;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
-  ScrollBar m_bar;
-  bool m_bar_shown = false;
-  enum class Press { None, Items };  // a press on the scroll bar is m_scroll's
-  Press m_press = Press::None;
-  ScrollBarPress m_scroll;
 };
 
 }  // namespace forms

@@ -13,15 +13,15 @@
 
 #include <forms/classes.h>
 #include <forms/controls.h>
-#include <forms/grid_scrollbar.h>
 #include <forms/memo_text.h>
+#include <forms/scrolling_rows.h>
 
 #include <string>
 #include <vector>
 
 namespace forms {
 
-class TMemo : public TCustomControl {
+class TMemo : public TScrollingRows {
 public:
   explicit TMemo(TComponent* AOwner);
   ~TMemo() override;
@@ -58,15 +58,16 @@ public:
 protected:
   void CreateParams(TCreateParams& params) override;
   void Paint() override;
-  void WndProc(TMessage& message) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
   void key_press(TKeyChar& key) override;
   void bounds_changed(bool moved, bool sized) override;
   void font_changed() override;
+  int first_row() const override { return m_top; }
+  void scroll_to_row(int row) override { SetTopRow(row); }
+  int page_rows() const override { return VisibleRows(); }
 
 private:
   struct Row {
@@ -83,8 +84,6 @@ private:
   std::size_t offset_in_row(int row, int x) const;
   win::POINT caret_point() const;  // client coordinates of the caret's top
   void caret_moved(bool keep_column);
-  ScrollBarPress::Step bar_step();
-  void stop_pressing();
   int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
   win::RECT text_rect() const;
   int line_height() const { return m_line_height; }
@@ -101,11 +100,6 @@ private:
   int m_top = 0;
   int m_line_height = 13;
   int m_column_x = -1;  // the caret's remembered x for up and down moves
-  ScrollBar m_bar;
-  bool m_bar_shown = false;
-  enum class Press { None, Text };  // a press on the scroll bar is m_scroll's
-  Press m_press = Press::None;
-  ScrollBarPress m_scroll;
   win::HDC m_measure = nullptr;  // a memory DC with the font, for measuring
 };
 
