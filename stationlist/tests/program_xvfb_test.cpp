@@ -67,8 +67,9 @@ platform::Surface grab(Display* dpy, const win::RECT& r) {
   return shot;
 }
 
-// The screen rectangle of the shown X window with the editor's caption: its
-// client area (a window manager's frame would be its parent).
+// The screen rectangle of the shown X window with the editor's caption:
+// without a window manager the whole window, frame and caption included
+// (the platform draws them).
 bool client_area(Display* dpy, Window w, win::RECT& r) {
   char* name = nullptr;
   if (XFetchName(dpy, w, &name) && name) {
@@ -154,6 +155,56 @@ TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
   keys({"Tab", "Tab", "space"});  // Quit
   const std::optional<int> status = x.wait_child(editor, 10s);
   ASSERT_TRUE(status.has_value()) << "the editor did not end after Quit";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+// The shown top-level window with this caption, or null.
+win::HWND shown_window(const char* caption) {
+  win::HWND h = win::FindWindow(nullptr, caption);
+  return h && win::IsWindowVisible(h) ? h : nullptr;
+}
+
+// The mouse, at points computed from the window rectangle and the nominal
+// frame of a single-border form (dialog frame and caption), as a person
+// would aim at what is drawn there: About opens its box, whose OK closes
+// it, and Quit ends the editor.
+TEST(ProgramOnX, TheMouseReachesTheControlsWhereTheFormPutsThem) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  struct DisplayGuard {
+    ~DisplayGuard() { platform::use_backend(nullptr); }
+  } guard;
+  test::TempFolder folder;
+  ::setenv("XDG_CONFIG_HOME", folder.settings().parent_path().c_str(), 1);
+  folder.write_settings("[TV]\nStation1=One\nImage1=0\n");
+  const pid_t editor = x.spawn({std::string(TELVANA_BIN_DIR) + "/listora"});
+  ASSERT_GT(editor, 0);
+  ASSERT_TRUE(wait_for_windows(1, 10s)) << "the editor's window did not appear";
+  auto click_in = [&](win::HWND h, int cx, int cy) {
+    win::RECT r;
+    ASSERT_TRUE(win::GetWindowRect(h, &r));
+    const int fx = win::GetSystemMetrics(win::SM_CXDLGFRAME);
+    const int fy = win::GetSystemMetrics(win::SM_CYDLGFRAME) + win::GetSystemMetrics(win::SM_CYCAPTION);
+    pid_t p = x.spawn({"/usr/bin/xdotool", "mousemove", std::to_string(r.left + fx + cx),
+                       std::to_string(r.top + fy + cy), "click", "1"});
+    ASSERT_TRUE(x.wait_child(p, 10s).has_value());
+  };
+  auto wait_until = [&](auto done) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      win::MSG m;
+      while (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessage(&m);
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  };
+  click_in(editor_windows()[0], 280 + 37, 120 + 12);  // About...
+  ASSERT_TRUE(wait_until([] { return shown_window("O programu...") != nullptr; })) << "About did not open";
+  click_in(shown_window("O programu..."), 167 + 37, 126 + 12);  // its OK
+  ASSERT_TRUE(wait_until([] { return shown_window("O programu...") == nullptr; })) << "OK did not close About";
+  click_in(editor_windows()[0], 280 + 37, 200 + 12);  // Quit
+  const std::optional<int> status = x.wait_child(editor, 10s);
+  ASSERT_TRUE(status.has_value()) << "the editor did not end after a click on Quit";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
