@@ -15,9 +15,16 @@ std::string TObject::ClassName() const {
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                         &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  // Template arguments go first (they may hold "::" of their own), then the namespaces.
-  if (std::size_t angle = name.find('<'); angle != std::string::npos) name.erase(angle);
+  std::string full = status == 0 && demangled ? demangled.get() : mangled;
+  // Template arguments go first (they may hold "::" of their own), then the
+  // namespaces and enclosing classes or functions.
+  std::string name;
+  int depth = 0;
+  for (char c : full) {
+    if (c == '<') ++depth;
+    else if (c == '>' && depth > 0) --depth;
+    else if (depth == 0) name += c;
+  }
   if (std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
   return name;
 }

@@ -213,6 +213,11 @@ class TForm7 : public TForm {
 public:
   using TForm::TForm;
 };
+template <class Owner>
+class TPlayer : public TForm {
+public:
+  using TForm::TForm;
+};
 }  // namespace studio
 
 namespace {
@@ -226,6 +231,7 @@ TEST_F(Forms, EachFormsWindowClassBearsTheNameOfItsClass) {
   const Case cases[] = {
       {FormA, "TFormA"},
       {new studio::TForm7(Application), "TForm7"},  // the namespace is not part of it
+      {new studio::TPlayer<studio::TForm7>(Application), "TPlayer"},  // nor template arguments
       {new TForm(Application), "TForm"},
   };
   for (const Case& c : cases) {

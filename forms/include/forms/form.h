@@ -3,6 +3,8 @@
 // A program's form derives from TForm, places its controls in its
 // constructor (form properties first, then the controls, as a form file
 // would), binds the events, and is created with Application->CreateForm.
+// Its window's class bears the name of its C++ class (ClassName: "TForm1"),
+// so other programs can tell the windows apart.
 //
 // Showing: Show() makes the form visible and brings it to the front; each
 // time it becomes visible OnShow runs first (before the window appears),
