@@ -353,6 +353,58 @@ TEST(FramesOnX11, ANewProcessFindsAndRestoresAnotherProgramsMinimisedWindow) {
   XCloseDisplay(dpy);
 }
 
+// -- Moves that follow a restack -----------------------------------------------------
+
+// Raising a window makes the server report the window's place; moves asked
+// for before that report is read must not be undone by it, or the window
+// keeps a place that only the platform believes in. (Without a window
+// manager: openbox keeps a window partly above the screen on it at times.)
+TEST(FramesOnX11, MovesRightAfterARaiseKeepTheirPlace) {
+  {
+    telvana::test::Xvfb x({.width = 1024, .height = 768});
+    ASSERT_TRUE(x.ok()) << x.error();
+    g_x = &x;
+    OnThisDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    register_plain("Plain");
+    HWND w = CreateWindowEx(0, "Plain", "Moved", WS_POPUP | WS_VISIBLE, 342, 159, 338, 261, nullptr, nullptr,
+                            nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "Plain", "Other", WS_POPUP | WS_VISIBLE, 300, 100, 200, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    pump_for(std::chrono::milliseconds(300));
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    auto on_screen = [&] {
+      Window xw = x_window_named(dpy, "Moved");
+      XWindowAttributes wa{};
+      XGetWindowAttributes(dpy, xw, &wa);
+      int rx = 0, ry = 0;
+      Window child = None;
+      XTranslateCoordinates(dpy, xw, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
+      return std::vector<int>{rx, ry, wa.width, wa.height};
+    };
+    auto believed = [&] {
+      RECT r{};
+      GetWindowRect(w, &r);
+      return std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(w, nullptr, -10, -369, 1044, 789, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(w, nullptr, -10, -10, 1044, 789, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(believed(), (std::vector<int>{-10, -10, 1044, 789}));
+    EXPECT_EQ(on_screen(), believed());
+    // And back to where it stood before the raise.
+    SetWindowPos(w, nullptr, 342, 159, 338, 261, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(on_screen(), (std::vector<int>{342, 159, 338, 261}));
+    XCloseDisplay(dpy);
+    DestroyWindow(other);
+    DestroyWindow(w);
+    g_x = nullptr;
+  }
+}
+
 // -- Where the client area is -------------------------------------------------------
 
 struct FrameCase {

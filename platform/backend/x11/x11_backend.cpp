@@ -319,12 +319,29 @@ void X11Backend::on_configure(Win& w, const XConfigureEvent& ev) {
     if (same_rect(w.requested[i], r)) {
       w.requested.erase(w.requested.begin(), w.requested.begin() + static_cast<long>(i) + 1);
       w.client = r;
+      w.confirmed = r;
       return;
     }
   }
-  if (same_rect(r, w.client)) return;
+  // A restack reports the geometry the window had before the requests
+  // still on their way (under a window manager with the place it has now):
+  // that is no change of anybody's making.
+  if (!w.requested.empty()) {
+    auto same_size = [](const RECT& a, const RECT& b) {
+      return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+    };
+    bool stale = same_rect(r, w.confirmed);
+    if (!stale && same_size(r, w.confirmed))
+      stale = std::none_of(w.requested.begin(), w.requested.end(), [&](const RECT& q) { return same_size(q, r); });
+    if (stale) return;
+  }
+  if (same_rect(r, w.client)) {
+    w.confirmed = r;
+    return;
+  }
   if (!w.requested.empty() && (r.right - r.left) == 1 && (r.bottom - r.top) == 1) return;
   w.client = r;
+  w.confirmed = r;
   m_events->configured(w.xid, r);
 }
 
@@ -442,6 +459,7 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
   Win& win = m_windows[xid];
   win.xid = xid;
   win.client = {plan.rect.left, plan.rect.top, plan.rect.left + w, plan.rect.top + ht};
+  win.confirmed = win.client;
   win.topmost = plan.topmost;
   win.kind = plan.kind;
   win.parent = m_c->root();
@@ -807,3 +825,4 @@ std::unique_ptr<Backend> make_x11_backend(std::string& error) { return platform:
 }  // namespace x11
 
 }  // namespace platform
+

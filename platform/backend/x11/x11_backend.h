@@ -93,6 +93,7 @@ class X11Backend final : public Backend, private MessageHost {
     Window parent = None;     // the root, or a window manager's frame
     RECT client{};            // screen coordinates
     std::vector<RECT> requested;  // geometry asked for, not yet confirmed
+    RECT confirmed{};         // the geometry the server last reported
     ShowState reported = ShowState::Normal;  // the last state told to the core
     Extents frame;
     bool mapped = false;
