@@ -123,26 +123,76 @@ void register_plain(const char* name, WNDPROC proc = DefWindowProc) {
 
 // -- Owned windows under openbox ----------------------------------------------------
 
-TEST(FramesOnX11, OwnedDialogsAndMessageBoxesKeepTheWindowManagerAlive) {
+// Where a message box's client area is, by the platform and by the server.
+struct BoxSeen {
+  bool found = false;
+  RECT platform{}, server{};
+};
+BoxSeen g_box;
+std::string g_display;
+
+// Message boxes owned as the programs own them: by a shown window, by the
+// application's hidden window (1 x 1 at -100,-100, never mapped) and by
+// nobody. Each keeps openbox running and lies where the platform says.
+TEST(FramesOnX11, MessageBoxesUnderOpenboxKeepItAliveAndLieWhereThePlatformSays) {
   telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = true});
   ASSERT_TRUE(x.ok()) << x.error();
   g_x = &x;
+  g_display = x.display();
   OnThisDisplay display;
   ASSERT_TRUE(display.ok()) << display.error;
   register_plain("FrameOwner");
-  HWND owner = CreateWindowEx(0, "FrameOwner", "OWNER", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+  HWND shown = CreateWindowEx(0, "FrameOwner", "OWNER", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
                               nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(owner, nullptr);
+  HWND hidden = CreateWindowEx(WS_EX_TOOLWINDOW, "FrameOwner", "Application", WS_POPUP, -100, -100, 1, 1, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(hidden, nullptr);
   pump_for(std::chrono::milliseconds(300));
-  SetTimer(nullptr, 0, 600, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    HWND box = FindWindow(nullptr, "Question");
-    if (box) PostMessage(box, WM_COMMAND, IDOK, 0);
-  });
-  EXPECT_EQ(MessageBox(owner, "Go on?", "Question", MB_OKCANCEL), IDOK);
-  int status = 0;
-  EXPECT_TRUE(x.window_manager_running(&status)) << "openbox ended, status " << status;
-  DestroyWindow(owner);
+  struct Case {
+    const char* name;
+    HWND owner;
+  };
+  const Case cases[] = {{"shown owner", shown}, {"hidden owner", hidden}, {"no owner", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_box = {};
+    SetTimer(nullptr, 0, 700, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      HWND box = FindWindow(nullptr, "Question");
+      if (!box) return;
+      RECT cr{};
+      GetClientRect(box, &cr);
+      POINT o{0, 0};
+      ClientToScreen(box, &o);
+      g_box.platform = RECT{o.x, o.y, o.x + cr.right, o.y + cr.bottom};
+      if (Display* dpy = XOpenDisplay(g_display.c_str())) {
+        if (Window xw = x_window_named(dpy, "Question"); xw != None) {
+          XWindowAttributes wa{};
+          int rx = 0, ry = 0;
+          Window child = None;
+          if (XGetWindowAttributes(dpy, xw, &wa) &&
+              XTranslateCoordinates(dpy, xw, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child)) {
+            g_box.server = RECT{rx, ry, rx + wa.width, ry + wa.height};
+            g_box.found = true;
+          }
+        }
+        XCloseDisplay(dpy);
+      }
+      PostMessage(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(MessageBox(c.owner, "\"Telvana\" is always running!", "Question", MB_OKCANCEL), IDOK);
+    int status = 0;
+    ASSERT_TRUE(x.window_manager_running(&status)) << "openbox ended, status " << status;
+    ASSERT_TRUE(g_box.found) << "no message box on the display";
+    // A captioned box under a window manager: its X window is the client area.
+    EXPECT_EQ(g_box.platform.left, g_box.server.left);
+    EXPECT_EQ(g_box.platform.top, g_box.server.top);
+    EXPECT_EQ(g_box.platform.right, g_box.server.right);
+    EXPECT_EQ(g_box.platform.bottom, g_box.server.bottom);
+  }
+  DestroyWindow(hidden);
+  DestroyWindow(shown);
   g_x = nullptr;
 }
 

@@ -301,13 +301,10 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
 
 void X11Backend::on_configure(Win& w, const XConfigureEvent& ev) {
   int x = ev.x, y = ev.y;
-  // Without a window manager the event's place is the window's place on
-  // the root. With one, neither kind of event can be trusted: real events
-  // of a reparented window are relative to its frame, and synthetic ones
-  // may name a frame the manager has not placed yet (openbox sends one for
-  // the trial frame it builds to measure the frame extents, at 1,20). Where
-  // the window is now is asked from the server.
-  if (m_c->has_window_manager() || w.parent != m_c->root()) {
+  // Real events of a reparented window are relative to its frame; the
+  // window manager's synthetic ones (and ours under no manager) are root
+  // coordinates.
+  if (!ev.send_event && w.parent != m_c->root()) {
     Window child = None;
     ErrorTrap trap(m_c->dpy());
     if (!XTranslateCoordinates(m_c->dpy(), w.xid, m_c->root(), 0, 0, &x, &y, &child) || trap.error_now()) return;
@@ -464,14 +461,11 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
   win.kind = plan.kind;
   win.parent = m_c->root();
   if (plan.kind != platform::WindowKind::Popup) m_keyboard->attach(xid);
-  if (h.caption && m_c->wm_supports(m_c->atoms()._NET_REQUEST_FRAME_EXTENTS)) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = xid;
-    ev.xclient.message_type = m_c->atoms()._NET_REQUEST_FRAME_EXTENTS;
-    ev.xclient.format = 32;
-    XSendEvent(m_c->dpy(), m_c->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-  }
+  // No _NET_REQUEST_FRAME_EXTENTS: openbox answers it by framing the
+  // window on trial, and the synthetic ConfigureNotify of that trial frame
+  // (at 1,20, with the size before our next request) would move the window
+  // there. The frame extents come when the manager frames the window; until
+  // then the last frame it reported, or the nominal one, stands in.
   XFlush(m_c->dpy());
   return xid;
 }
