@@ -280,4 +280,68 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
   }
 }
 
+// Full video from the frame's menu: frame and picture cover the whole
+// screen with no key colour left, the panel is off the screen; Ctrl+F
+// brings all three back where they were.
+TEST_F(MarvexOnX, FullVideoCoversTheScreenAndComesBack) {
+  for (bool wm : {false, true}) {
+    SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    struct DisplayGuard {
+      ~DisplayGuard() { platform::use_backend(nullptr); }
+    } guard;
+    write_settings(0);
+    start(x);
+    auto xdotool = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), "/usr/bin/xdotool");
+      pid_t p = x.spawn(args);
+      ASSERT_TRUE(x.wait_child(p, 5s).has_value()) << args[1];
+      std::this_thread::sleep_for(150ms);
+    };
+    auto same = [](const win::RECT& a, const win::RECT& b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    win::HWND panel = win::FindWindow("TForm1", "Telvana");
+    ASSERT_NE(panel, nullptr);
+    const win::RECT frame_before = rect_of(m_frame), panel_before = rect_of(panel);
+
+    // The context menu on the frame's left edge; F picks "&Full Video".
+    xdotool({"mousemove", std::to_string(frame_before.left + 4), std::to_string(frame_before.top + 130)});
+    xdotool({"click", "3"});
+    std::this_thread::sleep_for(400ms);  // the menu opens
+    xdotool({"key", "f"});
+    ASSERT_TRUE(wait_until([&] { return same(rect_of(m_frame), win::RECT{-10, -10, 1034, 779}); }, 5s))
+        << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top;
+    EXPECT_TRUE(wait_until(
+        [&] {
+          win::RECT vr = rect_of(m_video);
+          return vr.left <= 0 && vr.top <= 0 && vr.right >= 1024 && vr.bottom >= 768;
+        },
+        5s))
+        << "the picture does not cover the screen";
+    // A window manager keeps the panel partly on the screen.
+    if (!wm) {
+      EXPECT_GE(rect_of(panel).left, 1024);
+    }
+    std::this_thread::sleep_for(400ms);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    platform::Surface screen = grab(dpy, win::RECT{0, 0, 1024, 768});
+    platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_full_video" + (wm ? "_wm" : "") + ".png",
+                        screen);
+    EXPECT_EQ(area(screen, 0, 0, 1024, 768).key_pixels, 0) << "the key colour shows in full video";
+
+    xdotool({"key", "ctrl+f"});
+    EXPECT_TRUE(wait_until([&] { return same(rect_of(m_frame), frame_before); }, 5s))
+        << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top << " " << rect_of(m_frame).right
+        << "," << rect_of(m_frame).bottom;
+    EXPECT_TRUE(wait_until([&] { return same(rect_of(panel), panel_before); }, 5s));
+    std::this_thread::sleep_for(400ms);
+    expect_picture_in_skin(dpy, 0, std::string("marvex_x11_after_full_video") + (wm ? "_wm" : "") + ".png");
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
 }  // namespace
