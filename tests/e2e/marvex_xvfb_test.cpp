@@ -105,7 +105,7 @@ protected:
   }
 
   // The shipped settings file with the panel's place, the station and the design.
-  void write_settings(int design) {
+  void write_settings(int design, int panel_left = 350, int panel_top = 600) {
     std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
     std::stringstream text;
     text << in.rdbuf();
@@ -118,7 +118,8 @@ protected:
     std::string head = "[TV]\n";
     std::size_t at = ini.find(head);
     ASSERT_NE(at, std::string::npos);
-    ini.insert(at + head.size(), "PanelLeft=350\nPanelTop=600\nWidth=320\nHeight=240\nDesign=" +
+    ini.insert(at + head.size(), "PanelLeft=" + std::to_string(panel_left) + "\nPanelTop=" +
+                                     std::to_string(panel_top) + "\nWidth=320\nHeight=240\nDesign=" +
                                      std::to_string(design) + "\n");
     // Meridian News, a station with a picture, on channel 8.
     std::size_t cur = ini.find("CurChannel=1\n");
@@ -128,7 +129,7 @@ protected:
   }
 
   // Starts the panel and waits until its frame shows.
-  void start(telvana::test::Xvfb& x) {
+  void start(telvana::test::Xvfb& x, int panel_top = 600) {
     m_marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
     ASSERT_GT(m_marvex, 0);
     ASSERT_TRUE(wait_until([&] { return (m_video = win::FindWindow("MARVEX", "MARVEX")) != nullptr; }, 15s))
@@ -136,7 +137,7 @@ protected:
     ASSERT_TRUE(wait_until(
         [&] {
           m_frame = win::FindWindow(nullptr, "Form7");
-          return m_frame && win::IsWindowVisible(m_frame) && rect_of(m_frame).bottom == 600;
+          return m_frame && win::IsWindowVisible(m_frame) && rect_of(m_frame).bottom == panel_top;
         },
         15s))
         << "no frame above the panel";
@@ -201,6 +202,24 @@ TEST_F(MarvexOnX, EveryDesignShowsThePictureInsideItsSkin) {
     XCloseDisplay(dpy);
     stop(x);
   }
+}
+
+// Without a window manager the video window keeps its sizing frame (drawn
+// by the platform), which the placement counts on: the picture still fills
+// the frame's interior, at a place whose arithmetic rounds.
+TEST_F(MarvexOnX, WithoutAWindowManagerThePictureFillsTheFrame) {
+  telvana::test::Xvfb x({.width = 1024, .height = 768});
+  ASSERT_TRUE(x.ok()) << x.error();
+  struct DisplayGuard {
+    ~DisplayGuard() { platform::use_backend(nullptr); }
+  } guard;
+  write_settings(0, 348, 420);
+  start(x, 420);
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  expect_picture_in_skin(dpy, 0, "marvex_x11_nowm.png");
+  XCloseDisplay(dpy);
+  stop(x);
 }
 
 TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
