@@ -15,9 +15,9 @@
 
 #include <chrono>
 #include <optional>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace win;
 
@@ -88,9 +88,22 @@ void pump_for(std::chrono::milliseconds span) {
   pump_until([] { return false; }, span);
 }
 
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
 // Any window of the display with this WM_NAME, searched through the whole
 // tree (a window manager's frames included); None when there is none.
+// Windows that go while it looks are passed over.
 Window x_window_named(Display* dpy, const std::string& title) {
+  XSync(dpy, False);
+  auto* previous = XSetErrorHandler(ignore_x_errors);
+  struct Restore {
+    Display* dpy;
+    XErrorHandler handler;
+    ~Restore() {
+      XSync(dpy, False);
+      XSetErrorHandler(handler);
+    }
+  } restore{dpy, previous};
   std::vector<Window> todo{DefaultRootWindow(dpy)};
   while (!todo.empty()) {
     Window cur = todo.back(), root = None, parent = None, *kids = nullptr;
