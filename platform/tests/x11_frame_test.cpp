@@ -339,6 +339,35 @@ TEST(FramesOnX11, WithoutAWindowManagerThePlatformsCaptionMovesSizesAndCloses) {
   XCloseDisplay(dpy);
 }
 
+// A window made while no window manager ran keeps the platform's frame
+// when one starts: the manager is asked for no decorations of its own.
+TEST(FramesOnX11, AWindowManagerThatStartsLaterAddsNoSecondFrame) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  register_plain("Early");
+  HWND w = CreateWindowEx(0, "Early", "Early", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  pump_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(x.start_window_manager()) << x.error();
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  Window xw = x_window_named(dpy, "Early");
+  ASSERT_NE(xw, None);
+  Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
+  std::optional<std::vector<std::uint32_t>> e;
+  EXPECT_TRUE(pump_until([&] { return (e = platform::x11::read_card32(dpy, xw, extents, XA_CARDINAL, 4)).has_value(); },
+                         std::chrono::milliseconds(5000)))
+      << "the window manager did not take the window";
+  if (e) {
+    EXPECT_EQ(*e, (std::vector<std::uint32_t>{0, 0, 0, 0})) << "the manager framed it a second time";
+  }
+  XCloseDisplay(dpy);
+  DestroyWindow(w);
+}
+
 // -- Positions while a window manager takes a window in ------------------------------
 
 std::vector<POINT> g_moves;

@@ -445,7 +445,9 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
     case platform::WindowKind::Utility: h.kind = WindowKind::Utility; h.skip_taskbar = true; break;
     case platform::WindowKind::Popup: h.kind = WindowKind::PopupMenu; break;
   }
-  h.caption = plan.decoration.caption;
+  // A window whose frame the platform draws asks every window manager for
+  // no decorations, also one that starts later: it keeps its one frame.
+  h.caption = wm_decorates(plan.decoration, plan.kind);
   h.sizable = plan.decoration.sizable;
   h.minimize = plan.decoration.minimize_box;
   h.maximize = plan.decoration.maximize_box;
