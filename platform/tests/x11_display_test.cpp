@@ -65,7 +65,9 @@ struct Display_ : ::testing::Test {
 };
 
 TEST_F(Display_, AnotherClientReadsTheHintsOfOurWindows) {
-  start();
+  // With a window manager, which frames the captioned windows (without one
+  // the platform frames every window and asks for no decorations).
+  start({.window_manager = true});
   WindowSpec owner_spec = plan("Owner", {10, 10, 110, 110}, true);
   NativeId owner = backend->create_window(owner_spec);
   WindowSpec dlg = plan("Televize – ČT1", {20, 20, 220, 120}, true);
