@@ -368,6 +368,41 @@ TEST(FramesOnX11, AWindowManagerThatStartsLaterAddsNoSecondFrame) {
   DestroyWindow(w);
 }
 
+// A window manager that ends takes its frame along: the window is then its
+// client area, which stays where it was on the screen.
+TEST(FramesOnX11, AWindowManagerThatEndsLeavesTheClientAreaWhereItWas) {
+  telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = true});
+  ASSERT_TRUE(x.ok()) << x.error();
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  register_plain("Late");
+  HWND w = CreateWindowEx(0, "Late", "Late", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  pump_for(std::chrono::milliseconds(800));
+  POINT before{0, 0};
+  ClientToScreen(w, &before);
+  RECT client{};
+  GetClientRect(w, &client);
+  x.stop_window_manager();
+  pump_for(std::chrono::milliseconds(800));
+  POINT after{0, 0};
+  ClientToScreen(w, &after);
+  RECT wr{}, now{};
+  GetWindowRect(w, &wr);
+  GetClientRect(w, &now);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_EQ(now.right, client.right);
+  EXPECT_EQ(now.bottom, client.bottom);
+  // No frame left: the window rectangle is the client area.
+  EXPECT_EQ(wr.left, after.x);
+  EXPECT_EQ(wr.top, after.y);
+  EXPECT_EQ(wr.right, after.x + now.right);
+  EXPECT_EQ(wr.bottom, after.y + now.bottom);
+  DestroyWindow(w);
+}
+
 // -- Positions while a window manager takes a window in ------------------------------
 
 std::vector<POINT> g_moves;
