@@ -339,10 +339,8 @@ TEST_F(MarvexOnX, FullVideoCoversTheScreenAndComesBack) {
         },
         5s))
         << "the picture does not cover the screen";
-    // A window manager keeps the panel partly on the screen.
-    if (!wm) {
-      EXPECT_GE(rect_of(panel).left, 1024);
-    }
+    // Off the screen with a window manager too, which would keep a strip of it on it.
+    EXPECT_GE(rect_of(panel).left, 1024);
     std::this_thread::sleep_for(400ms);
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);

@@ -28,7 +28,7 @@ namespace platform::x11 {
   X(_NET_WM_MOVERESIZE) X(_NET_CLIENT_LIST_STACKING) X(_NET_RESTACK_WINDOW) X(_NET_WORKAREA)        \
   X(_MOTIF_WM_HINTS)                                                                                \
   X(TELVANA_WINDOW) X(TELVANA_SEND) X(TELVANA_REPLY) X(TELVANA_POST) X(TELVANA_TIME)               \
-  X(TELVANA_SELECTION)                                                                              \
+  X(TELVANA_SELECTION) X(TELVANA_PARKED)                                                            \
   X(CLIPBOARD) X(TARGETS) X(TIMESTAMP) X(MULTIPLE) X(SAVE_TARGETS) X(INCR) X(ATOM_PAIR)            \
   X(CLIPBOARD_MANAGER) X(image_png) X(image_bmp)                                                    \
   X(_NET_SYSTEM_TRAY_OPCODE) X(_NET_SYSTEM_TRAY_VISUAL) X(MANAGER) X(_XEMBED) X(_XEMBED_INFO)      \

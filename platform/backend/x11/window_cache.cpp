@@ -81,6 +81,7 @@ void WindowCache::note(const XEvent& ev) {
         if (at == a._NET_WM_STATE) e.net_state.reset();
         if (at == a._NET_FRAME_EXTENTS) e.outer.reset();
         if (at == XA_WM_TRANSIENT_FOR) e.owner.reset();
+        if (at == a.TELVANA_PARKED) e.parked.reset();
       }
       if (at == a.WM_STATE || at == XA_WM_NAME || at == a._NET_WM_NAME || at == XA_WM_CLASS ||
           at == a.TELVANA_WINDOW)
@@ -240,6 +241,7 @@ bool WindowCache::describe(Window w, NativeWindowInfo& info) {
   if (!e.net_state) e.net_state = read_card32(dpy, w, a._NET_WM_STATE, XA_ATOM, 64).value_or(std::vector<std::uint32_t>{});
   if (!e.viewable) e.viewable = is_viewable(m_c, w);
   if (!e.owner) e.owner = transient_owner(m_c, w);
+  if (!e.parked) e.parked = read_card32_one(dpy, w, a.TELVANA_PARKED, XA_CARDINAL).has_value();
   auto has_state = [&](Atom s) {
     return std::find(e.net_state->begin(), e.net_state->end(), static_cast<std::uint32_t>(s)) != e.net_state->end();
   };
@@ -249,7 +251,8 @@ bool WindowCache::describe(Window w, NativeWindowInfo& info) {
   info.pid = static_cast<int>(e.info->pid);
   info.telvana = e.info->ours;
   info.minimized = *e.wm_state == IconicState || has_state(a._NET_WM_STATE_HIDDEN);
-  info.visible = *e.wm_state == NormalState || *e.wm_state == IconicState || *e.viewable;
+  // A parked window (see X11Backend::set_geometry) is shown off the screen.
+  info.visible = *e.wm_state == NormalState || *e.wm_state == IconicState || *e.viewable || *e.parked;
   info.topmost = has_state(a._NET_WM_STATE_ABOVE);
   info.rect = {e.outer->x, e.outer->y, e.outer->x + e.outer->w, e.outer->y + e.outer->h};
   info.owner = *e.owner;

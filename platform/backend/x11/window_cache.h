@@ -48,6 +48,7 @@ class WindowCache {
     std::optional<bool> viewable;
     std::optional<Rect> outer;
     std::optional<Window> owner;
+    std::optional<bool> parked;                   // shown, kept off the screen unmapped
   };
   // What a child of the root stands for: a client (itself or the client in
   // its frame), or nothing to list.

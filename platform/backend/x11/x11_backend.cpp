@@ -198,6 +198,7 @@ bool X11Backend::handle(XEvent& ev) {
         m_events->incoming_message(p->window, p->message, p->wparam, p->lparam, false);
     return true;
   }
+  keep_popups_above(ev);
   if (m_clipboard_x->handle(ev)) return true;
   if (m_tray_x->handle(ev, m_tray_events)) return true;
   if (m_desktop->handle(ev, m_overlay)) return true;
@@ -225,6 +226,13 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
       return false;
     case ReparentNotify:
       w.parent = ev.xreparent.parent;
+      // A parked window the manager let go sits where its frame was.
+      if (w.parked && w.parent == m_c->root()) {
+        XMoveResizeWindow(m_c->dpy(), w.xid, w.client.left, w.client.top,
+                          static_cast<unsigned>(w.client.right - w.client.left),
+                          static_cast<unsigned>(w.client.bottom - w.client.top));
+        XFlush(m_c->dpy());
+      }
       return false;
     case PropertyNotify:
       on_property(w, ev.xproperty);
@@ -300,6 +308,9 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
 }
 
 void X11Backend::on_configure(Win& w, const XConfigureEvent& ev) {
+  // A parked window is where the core put it, whatever the manager did
+  // while letting it go.
+  if (w.parked) return;
   int x = ev.x, y = ev.y;
   // Real events of a reparented window are relative to its frame; the
   // window manager's synthetic ones (and ours under no manager) are root
@@ -358,7 +369,7 @@ void X11Backend::on_property(Win& w, const XPropertyEvent& ev) {
   if (ev.atom == a.WM_STATE || ev.atom == a._NET_WM_STATE) {
     ShowState now = ShowState::Normal;
     auto st = wm_state(*m_c, w.xid);
-    if (!st || *st == WithdrawnState) return;  // our own hide: the core knows
+    if (!st || *st == WithdrawnState || w.parked) return;  // our own hide: the core knows
     if (*st == IconicState) {
       now = ShowState::Minimized;
     } else if (auto net = read_card32(m_c->dpy(), w.xid, a._NET_WM_STATE, XA_ATOM, 64)) {
@@ -371,6 +382,28 @@ void X11Backend::on_property(Win& w, const XPropertyEvent& ev) {
       m_events->state_changed(w.xid, now);
     }
   }
+}
+
+// ---- Popups above the rest ------------------------------------------------------
+
+void X11Backend::note_popup(Window xid, bool open) {
+  std::erase(m_popups, xid);
+  if (open) m_popups.push_back(xid);
+}
+
+void X11Backend::keep_popups_above(const XEvent& ev) {
+  if (m_popups.empty()) return;
+  // The root's children restacked or mapped (the root's SubstructureNotify,
+  // which the window cache selects); a window manager's frames are among
+  // them and are not override-redirect.
+  Window w = None;
+  if (ev.type == ConfigureNotify && ev.xconfigure.event == m_c->root() && !ev.xconfigure.override_redirect)
+    w = ev.xconfigure.window;
+  else if (ev.type == MapNotify && ev.xmap.event == m_c->root() && !ev.xmap.override_redirect)
+    w = ev.xmap.window;
+  if (w == None || std::find(m_popups.begin(), m_popups.end(), w) != m_popups.end()) return;
+  for (Window p : m_popups) XRaiseWindow(m_c->dpy(), p);
+  XFlush(m_c->dpy());
 }
 
 // ---- The overlay ------------------------------------------------------------------
@@ -482,10 +515,49 @@ void X11Backend::destroy_window(NativeId id) {
   m_keyboard->detach(w->xid);
   w->presenter.reset();
   Window xid = w->xid;
+  note_popup(xid, false);
   if (w->cursor) XFreeCursor(m_c->dpy(), w->cursor);
   m_windows.erase(xid);
   XDestroyWindow(m_c->dpy(), xid);
   XFlush(m_c->dpy());
+}
+
+bool X11Backend::off_screen(const Win& w, const RECT& r) const {
+  if (!m_c->has_window_manager() || w.kind == platform::WindowKind::Popup) return false;
+  return !meets(r, RECT{0, 0, m_c->screen_width(), m_c->screen_height()});
+}
+
+void X11Backend::park(Win& w) {
+  Display* dpy = m_c->dpy();
+  w.parked = true;
+  std::uint32_t one = 1;
+  write_card32(dpy, w.xid, m_c->atoms().TELVANA_PARKED, XA_CARDINAL, {&one, 1});
+  if (w.mapped || is_viewable(*m_c, w.xid)) XWithdrawWindow(dpy, w.xid, m_c->screen());
+  w.mapped = false;
+  w.requested.clear();
+  // In a frame, the move waits until the manager has put the window back
+  // on the root (ReparentNotify): moved now, it would move inside the frame.
+  if (w.parent == m_c->root())
+    XMoveResizeWindow(dpy, w.xid, w.client.left, w.client.top, static_cast<unsigned>(w.client.right - w.client.left),
+                      static_cast<unsigned>(w.client.bottom - w.client.top));
+}
+
+void X11Backend::unpark(Win& w) {
+  Display* dpy = m_c->dpy();
+  const Atoms& a = m_c->atoms();
+  w.parked = false;
+  XDeleteProperty(dpy, w.xid, a.TELVANA_PARKED);
+  // A manager drops the states of a window it lets go: ask for them again,
+  // and for no focus on the map (activation is the core's to ask).
+  std::vector<std::uint32_t> state;
+  if (w.topmost) state.push_back(static_cast<std::uint32_t>(a._NET_WM_STATE_ABOVE));
+  if (w.kind == platform::WindowKind::Utility)
+    state.push_back(static_cast<std::uint32_t>(a._NET_WM_STATE_SKIP_TASKBAR));
+  write_card32(dpy, w.xid, a._NET_WM_STATE, XA_ATOM, state);
+  std::uint32_t zero = 0;
+  write_card32(dpy, w.xid, a._NET_WM_USER_TIME, XA_CARDINAL, {&zero, 1});
+  XMapWindow(dpy, w.xid);
+  w.mapped = true;
 }
 
 void X11Backend::set_geometry(NativeId id, const RECT& rect) {
@@ -494,6 +566,25 @@ void X11Backend::set_geometry(NativeId id, const RECT& rect) {
   int width = std::max<int>(1, rect.right - rect.left), height = std::max<int>(1, rect.bottom - rect.top);
   RECT r{rect.left, rect.top, rect.left + width, rect.top + height};
   if (same_rect(r, w->client) && w->requested.empty()) return;
+  bool off = off_screen(*w, r);
+  if (!w->parked && off && w->mapped && w->reported != ShowState::Minimized) {
+    w->client = r;
+    park(*w);
+    XFlush(m_c->dpy());
+    return;
+  }
+  if (w->parked) {
+    w->client = r;
+    w->requested.clear();
+    if (w->parent == m_c->root())
+      XMoveResizeWindow(m_c->dpy(), w->xid, r.left, r.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!off) {
+      w->requested.push_back(r);
+      unpark(*w);
+    }
+    XFlush(m_c->dpy());
+    return;
+  }
   XMoveResizeWindow(m_c->dpy(), w->xid, r.left, r.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
   w->requested.push_back(r);
   if (w->requested.size() > 64) w->requested.erase(w->requested.begin());
@@ -559,6 +650,19 @@ void X11Backend::show(NativeId id, ShowState state, bool activate_it) {
           restore(*m_c, xid, t);
         break;
     }
+    XFlush(dpy);
+    return;
+  }
+  if (w->kind == platform::WindowKind::Popup)
+    note_popup(xid, state == ShowState::Normal || state == ShowState::Maximized);
+  bool shown = state == ShowState::Normal || state == ShowState::Maximized;
+  if (w->parked && !shown) {
+    w->parked = false;
+    XDeleteProperty(dpy, xid, m_c->atoms().TELVANA_PARKED);
+  } else if (shown && (w->parked || (!w->mapped && off_screen(*w, w->client)))) {
+    // Shown off the screen: parked until a move brings it back.
+    if (!w->parked) park(*w);
+    w->reported = state;
     XFlush(dpy);
     return;
   }
@@ -647,6 +751,12 @@ void X11Backend::restack(NativeId id, NativeId above, bool topmost) {
   }
   if (topmost != was_topmost) set_topmost(*m_c, xid, topmost, mapped && m_c->has_window_manager());
   if (w) w->topmost = topmost;
+  if (w && w->kind == platform::WindowKind::Popup && above == 0 && w->mapped) note_popup(xid, true);
+  if (w && w->parked) {
+    // Not managed while parked; it comes back on top of its layer.
+    XFlush(dpy);
+    return;
+  }
   if (above == 0)
     raise(*m_c, xid);
   else
@@ -658,6 +768,7 @@ void X11Backend::restack(NativeId id, NativeId above, bool topmost) {
 }
 
 void X11Backend::activate(NativeId id) {
+  if (Win* w = find(id); w && w->parked) return;
   x11::activate(*m_c, static_cast<Window>(id), m_c->last_user_time());
   XFlush(m_c->dpy());
 }

@@ -54,6 +54,16 @@ class X11Backend final : public Backend, private MessageHost {
   Frame frame_for(const Decoration& decoration, platform::WindowKind kind, const Insets& nominal) override;
   NativeId create_window(const WindowSpec& plan) override;
   void destroy_window(NativeId window) override;
+  // A shown window whose rectangle lies wholly outside the root window is
+  // "parked" while a window manager runs: the X window is withdrawn (a
+  // manager would pull it back until a strip of it shows) and moved where it
+  // was asked to go, and it is mapped again when a move brings any of it
+  // back onto the screen. The core keeps its own view: shown, at the place
+  // it asked for; the manager's unmap, state and configure notifications
+  // for a parked window are not reported. Other processes see it shown
+  // (TELVANA_PARKED on the window). Without a manager nothing is parked:
+  // the server keeps off-screen windows where they are put. Popups are
+  // override-redirect and never pulled back, so they are never parked.
   void set_geometry(NativeId window, const RECT& rect) override;
   void set_caption(NativeId window, std::string_view caption) override;
   void set_size_limits(NativeId window, const win::SIZE& min, const win::SIZE& max) override;
@@ -97,6 +107,7 @@ class X11Backend final : public Backend, private MessageHost {
     ShowState reported = ShowState::Normal;  // the last state told to the core
     Extents frame;
     bool mapped = false;
+    bool parked = false;      // shown, withdrawn while wholly off the screen
     bool topmost = false;
     bool wants_full_copy = false;  // asked the core for a full present for the overlay
     std::unique_ptr<Presenter> presenter;
@@ -112,10 +123,19 @@ class X11Backend final : public Backend, private MessageHost {
   bool handle_window_event(Win& w, XEvent& ev);
   void on_configure(Win& w, const XConfigureEvent& ev);
   void on_property(Win& w, const XPropertyEvent& ev);
+  bool off_screen(const Win& w, const RECT& r) const;
+  void park(Win& w);
+  void unpark(Win& w);
   // True when the core has work: a window was asked to repaint itself.
   bool run_timers();
   bool check_overlay();
   std::chrono::steady_clock::time_point next_timer() const;
+  // Open popups (menus, tooltips, drop-down lists) stay above everything:
+  // another client's window that is raised or mapped while one is open
+  // is put back below them. Only windows that are not override-redirect
+  // count, so two programs' popups never take turns raising themselves.
+  void note_popup(Window xid, bool open);
+  void keep_popups_above(const XEvent& ev);
 
   // MessageHost
   bool is_local(Window w) override;
@@ -138,6 +158,7 @@ class X11Backend final : public Backend, private MessageHost {
   OverlayState m_overlay_seen;
   std::chrono::steady_clock::time_point m_next_overlay_check{};
   Window m_grab = None;
+  std::vector<Window> m_popups;  // our open popups, bottom to top
   std::chrono::steady_clock::time_point m_epoch = std::chrono::steady_clock::now();
   Insets m_learned_frame;   // the last decorated frame the window manager reported
   bool m_learned = false;
