@@ -1,6 +1,7 @@
 // The one-line edit field: caret and selection by keys and mouse, typing,
 // the clipboard, scrolling the text sideways, and its drawing.
 #include <forms/clipboard.h>
+#include <forms/memo_text.h>
 #include <forms/std_controls.h>
 
 #include "internal.h"
@@ -42,11 +43,7 @@ namespace {
 
 // A byte offset moved onto the start of the character it falls in.
 int boundary(const std::string& text, int at) {
-  at = std::clamp(at, 0, static_cast<int>(text.size()));
-  while (at > 0 && at < static_cast<int>(text.size()) &&
-         (static_cast<unsigned char>(text[static_cast<std::size_t>(at)]) & 0xC0) == 0x80)
-    --at;
-  return at;
+  return static_cast<int>(utf8_floor(text, static_cast<std::size_t>(std::max(at, 0))));
 }
 
 }  // namespace
@@ -140,7 +137,7 @@ int TCustomEdit::text_left() const { return 2 - m_scroll; }
 int TCustomEdit::offset_at(int x) {
   detail::MeasureDC m(m_font.Handle());
   int best = 0, best_distance = 1 << 30;
-  for (std::size_t i = 0;; i = detail::next_char(m_text, i)) {
+  for (std::size_t i = 0;; i = utf8_next(m_text, i)) {
     int px = text_left() + m.width(std::string_view(m_text).substr(0, i));
     int d = std::abs(px - x);
     if (d < best_distance) {
@@ -176,11 +173,11 @@ void TCustomEdit::key_down(win::WORD& key, TShiftState shift) {
   switch (key) {
     case win::VK_LEFT:
       if (!extend && SelLength() > 0) move_caret(SelStart(), false);
-      else move_caret(static_cast<int>(detail::prev_char(m_text, static_cast<std::size_t>(m_caret))), extend);
+      else move_caret(static_cast<int>(utf8_prev(m_text, static_cast<std::size_t>(m_caret))), extend);
       break;
     case win::VK_RIGHT:
       if (!extend && SelLength() > 0) move_caret(SelStart() + SelLength(), false);
-      else move_caret(static_cast<int>(detail::next_char(m_text, static_cast<std::size_t>(m_caret))), extend);
+      else move_caret(static_cast<int>(utf8_next(m_text, static_cast<std::size_t>(m_caret))), extend);
       break;
     case win::VK_HOME: move_caret(0, extend); break;
     case win::VK_END: move_caret(static_cast<int>(m_text.size()), extend); break;
@@ -190,7 +187,7 @@ void TCustomEdit::key_down(win::WORD& key, TShiftState shift) {
         CutToClipboard();
         break;
       }
-      if (SelLength() == 0) m_caret = static_cast<int>(detail::next_char(m_text, static_cast<std::size_t>(m_caret)));
+      if (SelLength() == 0) m_caret = static_cast<int>(utf8_next(m_text, static_cast<std::size_t>(m_caret)));
       replace_selection("", true);
       break;
     case win::VK_INSERT:
@@ -208,12 +205,12 @@ void TCustomEdit::key_press(TKeyChar& key) {
     case 24: CutToClipboard(); return;       // Ctrl+X
     case 8:                                   // Backspace
       if (m_read_only) return;
-      if (SelLength() == 0) m_caret = static_cast<int>(detail::prev_char(m_text, static_cast<std::size_t>(m_caret)));
+      if (SelLength() == 0) m_caret = static_cast<int>(utf8_prev(m_text, static_cast<std::size_t>(m_caret)));
       replace_selection("", true);
       return;
   }
   if (key < 32 || key == 127) return;
-  replace_selection(detail::utf8(key), true);
+  replace_selection(utf8_encode(key), true);
 }
 
 void TCustomEdit::focus_changed(bool focused) {

@@ -1,4 +1,4 @@
-// Text measuring, UTF-8 steps and fills shared by the controls.
+// Text measuring and fills shared by the controls.
 #include "internal.h"
 
 namespace forms::detail {
@@ -23,41 +23,6 @@ int MeasureDC::line_height() const {
   win::TEXTMETRICA tm;
   win::GetTextMetrics(m_dc, &tm);
   return tm.tmHeight;
-}
-
-std::size_t next_char(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return text.size();
-  ++at;
-  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-  return at;
-}
-
-std::size_t prev_char(std::string_view text, std::size_t at) {
-  if (at == 0) return 0;
-  if (at > text.size()) at = text.size();
-  --at;
-  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-  return at;
-}
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 bool navigation_key(win::WORD key) {

@@ -25,11 +25,6 @@ private:
   win::HGDIOBJ m_old;
 };
 
-// The byte offset of the next / previous character start in UTF-8 text.
-std::size_t next_char(std::string_view text, std::size_t at);
-std::size_t prev_char(std::string_view text, std::size_t at);
-std::string utf8(char32_t c);
-
 // The arrows, Page Up/Down, Home and End: the keys a list or slider moves by.
 bool navigation_key(win::WORD key);
 

@@ -24,6 +24,12 @@ std::size_t utf8_prev(std::string_view text, std::size_t pos) {
   return pos;
 }
 
+std::size_t utf8_floor(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return text.size();
+  while (pos > 0 && continuation(static_cast<unsigned char>(text[pos]))) --pos;
+  return pos;
+}
+
 std::string utf8_encode(char32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
   std::string out;
@@ -54,12 +60,7 @@ std::string TextBuffer::selected_text() const {
   return m_text.substr(sel_start(), sel_end() - sel_start());
 }
 
-std::size_t TextBuffer::boundary(std::size_t pos) const {
-  pos = std::min(pos, m_text.size());
-  while (pos > 0 && pos < m_text.size() && continuation(static_cast<unsigned char>(m_text[pos])))
-    --pos;
-  return pos;
-}
+std::size_t TextBuffer::boundary(std::size_t pos) const { return utf8_floor(m_text, pos); }
 
 void TextBuffer::set_caret(std::size_t pos, bool extend) {
   m_caret = boundary(pos);

@@ -1,6 +1,8 @@
 // UTF-8 validation and the Windows-1250 code page.
 #include "files/encoding.h"
 
+#include "common/utf8.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -27,56 +29,6 @@ constexpr char16_t kHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one well-formed UTF-8 sequence at `i`; advances `i`. Returns
-// nothing (and leaves `i`) for a malformed one.
-std::optional<char32_t> next_utf8(std::string_view s, std::size_t& i) {
-  auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-  std::uint8_t c = b(i);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int len;
-  char32_t cp;
-  char32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2, cp = c & 0x1F, min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3, cp = c & 0x0F, min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + len > s.size()) return std::nullopt;
-  for (int k = 1; k < len; ++k) {
-    std::uint8_t t = b(i + k);
-    if ((t & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (t & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += len;
-  return cp;
-}
-
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -87,7 +39,7 @@ bool is_valid_utf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    if (!next_utf8(bytes, i)) return false;
+    if (!utf8::decode_valid(bytes, i)) return false;
   }
   return true;
 }
@@ -100,7 +52,7 @@ std::string cp1250_to_utf8(std::string_view bytes) {
     if (c < 0x80)
       out += ch;
     else
-      append_utf8(out, kHigh[c - 0x80]);
+      utf8::append(out, kHigh[c - 0x80]);
   }
   return out;
 }
@@ -110,7 +62,7 @@ std::optional<std::string> utf8_to_cp1250(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    auto cp = next_utf8(text, i);
+    auto cp = utf8::decode_valid(text, i);
     if (!cp) return std::nullopt;
     if (*cp < 0x80) {
       out += static_cast<char>(*cp);

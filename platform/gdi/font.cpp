@@ -9,6 +9,7 @@
 // fontconfig families back each of them up.
 #include "gdi/font.h"
 
+#include "common/utf8.h"
 #include "gdi/dc.h"
 
 #include <fontconfig/fontconfig.h>
@@ -351,32 +352,9 @@ std::u32string decode_utf8(std::string_view s, std::vector<std::size_t>* starts)
   std::u32string out;
   out.reserve(s.size());
   if (starts) starts->clear();
-  std::size_t i = 0;
-  const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-  while (i < s.size()) {
+  for (std::size_t i = 0; i < s.size();) {
     if (starts) starts->push_back(i);
-    unsigned char c = b[i];
-    char32_t cp;
-    std::size_t n;
-    if (c < 0x80) cp = c, n = 1;
-    else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, n = 2;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, n = 3;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, n = 4;
-    else cp = 0xFFFD, n = 0;
-    bool ok = n > 0 && i + n <= s.size();
-    for (std::size_t k = 1; ok && k < n; ++k) {
-      if ((b[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (b[i + k] & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (ok) {
-      out.push_back(cp);
-      i += n;
-    } else {
-      out.push_back(0xFFFD);
-      i += 1;
-    }
+    out.push_back(utf8::decode(s, i));
   }
   return out;
 }

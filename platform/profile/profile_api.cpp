@@ -2,11 +2,13 @@
 // file store.
 #include "profile/store.h"
 
+#include "common/utf8.h"
 #include "files/encoding.h"
 
 #include <win/profile.h>
 #include <win/system.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,13 +22,9 @@ using platform::ini::Document;
 // Copies `text` into out[size] as the string read functions do: at most
 // size - 1 bytes, cut back to a character boundary, and a NUL.
 DWORD copy_string(std::string_view text, LPSTR out, DWORD size) {
-  std::size_t n = text.size();
-  if (n > size - 1) {
-    n = size - 1;
-    // Never end inside a UTF-8 sequence: step back to the start of the
-    // character that would be cut.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  }
+  // Never end inside a UTF-8 sequence: step back to the start of the
+  // character that would be cut.
+  std::size_t n = platform::utf8::floor(text, std::min<std::size_t>(text.size(), size - 1));
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
   return static_cast<DWORD>(n);

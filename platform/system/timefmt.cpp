@@ -2,6 +2,7 @@
 // C library's locale, and used to format times of day.
 #include "system/internal.h"
 
+#include "common/utf8.h"
 #include "desktop/registry.h"
 #include "files/encoding.h"
 
@@ -74,10 +75,7 @@ std::string two_digits(int v, bool pad) {
 
 // The first character of a UTF-8 string.
 std::string_view first_char(std::string_view s) {
-  if (s.empty()) return s;
-  std::size_t n = 1;
-  while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
-  return s.substr(0, n);
+  return s.substr(0, utf8::next(s, 0));
 }
 
 }  // namespace

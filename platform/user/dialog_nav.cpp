@@ -5,7 +5,7 @@
 // which is their creation order).
 #include "user/dialog.h"
 
-#include "user/controls_utf8.h"
+#include "common/utf8.h"
 #include "user/menu.h"
 
 #include <cstring>

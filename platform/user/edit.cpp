@@ -9,7 +9,7 @@
 #include "user/controls_data.h"
 #include "user/controls_draw.h"
 #include "user/controls_scroll.h"
-#include "user/controls_utf8.h"
+#include "common/utf8.h"
 #include "user/core.h"
 #include "user/dialog.h"
 

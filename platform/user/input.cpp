@@ -4,6 +4,8 @@
 // TranslateMessage and the US keyboard layout.
 #include "user/internal.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -85,28 +87,6 @@ constexpr UsKey kUsPunctuation[] = {
     {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},   {VK_SPACE, ' ', ' '},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
-
-bool decode_utf8(const std::string& s, std::size_t& i, char32_t& out) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (n < 0 || i + static_cast<std::size_t>(n) >= s.size()) {
-    ++i;  // a stray or cut-off byte is skipped
-    return false;
-  }
-  char32_t v = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k <= n; ++k) {
-    unsigned char cc = b(i + static_cast<std::size_t>(k));
-    if ((cc & 0xC0) != 0x80) {
-      ++i;
-      return false;
-    }
-    v = (v << 6) | (cc & 0x3F);
-  }
-  i += static_cast<std::size_t>(n) + 1;
-  out = v;
-  return true;
-}
 
 }  // namespace
 
@@ -566,8 +546,8 @@ BOOL TranslateMessage(const MSG* msg) {
                                         : text_for_key(static_cast<UINT>(msg->wParam), {}, false);
   std::vector<char32_t> chars;
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c;
-    if (decode_utf8(text, i, c)) chars.push_back(c);
+    if (auto c = utf8::decode_valid(text, i)) chars.push_back(*c);
+    else ++i;  // a stray or cut-off byte is skipped
   }
   UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   for (auto it = chars.rbegin(); it != chars.rend(); ++it) {

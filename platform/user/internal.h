@@ -180,6 +180,5 @@ void reset_clipboard();
 // character, NUL-terminates, returns the bytes copied.
 int copy_text(const std::string& text, win::LPSTR buffer, int size);
 bool text_equal_nocase(std::string_view a, std::string_view b);
-std::string utf8_encode(char32_t c);
 
 }  // namespace platform

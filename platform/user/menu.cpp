@@ -4,7 +4,7 @@
 // resource registry's templates.
 #include "user/menu.h"
 
-#include "user/controls_utf8.h"
+#include "common/utf8.h"
 #include "user/resource.h"
 
 #include <map>

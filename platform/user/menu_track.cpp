@@ -12,7 +12,7 @@
 // bar, starting to track on a click or on Alt, F10 or Alt+mnemonic.
 #include "user/menu_draw.h"
 
-#include "user/controls_utf8.h"
+#include "common/utf8.h"
 #include "user/core.h"
 #include "user/internal.h"
 

@@ -3,6 +3,7 @@
 // kept as owned copies and found by instance and name.
 #include "user/resource.h"
 
+#include "common/utf8.h"
 #include "user/resource_icon.h"
 
 #include <win/menus.h>
@@ -234,9 +235,8 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
       }
   if (it == strings.end()) return 0;
   const std::string& text = it->second;
-  std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
   // Never cut a UTF-8 character in half.
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::size_t n = utf8::floor(text, std::min(text.size(), static_cast<std::size_t>(size - 1)));
   text.copy(buffer, n);
   buffer[n] = '\0';
   return static_cast<int>(n);

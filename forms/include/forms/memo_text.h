@@ -15,6 +15,9 @@ namespace forms {
 // The byte offset of the character after / before `pos` in UTF-8 `text`.
 std::size_t utf8_next(std::string_view text, std::size_t pos);
 std::size_t utf8_prev(std::string_view text, std::size_t pos);
+// `pos` moved back onto the start of the character it falls in (the text's
+// size for a position at or past its end).
+std::size_t utf8_floor(std::string_view text, std::size_t pos);
 // The UTF-8 bytes of one code point (U+FFFD for a value that is none).
 std::string utf8_encode(char32_t code_point);
 

@@ -1,9 +1,9 @@
-// UTF-8 helpers for the controls, menus and dialogs: stepping over
-// characters, decoding and encoding, and case folding for mnemonics and
-// list searches.
+// UTF-8 helpers for all of the platform: stepping over characters,
+// decoding and encoding, and case folding for mnemonics and list searches.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,34 +35,47 @@ inline std::size_t floor(std::string_view s, std::size_t i) {
   return i;
 }
 
-// Decodes the character at i; a malformed byte decodes as U+FFFD and
-// counts one byte. `i` moves past it.
-inline char32_t decode(std::string_view s, std::size_t& i) {
+// Decodes one well-formed character at `i` and moves `i` past it. A
+// malformed sequence (a stray or cut-off byte, an overlong form, a surrogate,
+// a value beyond U+10FFFF) gives nothing and leaves `i` where it was.
+inline std::optional<char32_t> decode_valid(std::string_view s, std::size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c < 0x80) {
     ++i;
     return c;
   }
-  int n = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (n < 0 || i + static_cast<std::size_t>(n) >= s.size()) {
-    ++i;
-    return 0xFFFD;
+  std::size_t len;
+  char32_t v, min;
+  if ((c >> 5) == 6) {
+    len = 2, v = c & 0x1F, min = 0x80;
+  } else if ((c >> 4) == 14) {
+    len = 3, v = c & 0x0F, min = 0x800;
+  } else if ((c >> 3) == 30) {
+    len = 4, v = c & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
   }
-  char32_t v = n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k <= n; ++k) {
-    unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if (!is_continuation(cc)) {
-      ++i;
-      return 0xFFFD;
-    }
+  if (i + len > s.size()) return std::nullopt;
+  for (std::size_t k = 1; k < len; ++k) {
+    unsigned char cc = static_cast<unsigned char>(s[i + k]);
+    if (!is_continuation(cc)) return std::nullopt;
     v = (v << 6) | (cc & 0x3F);
   }
-  i += static_cast<std::size_t>(n) + 1;
+  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
+  i += len;
   return v;
 }
 
-inline std::string encode(char32_t c) {
-  std::string out;
+// Decodes the character at i; a malformed byte decodes as U+FFFD and
+// counts one byte. `i` moves past it.
+inline char32_t decode(std::string_view s, std::size_t& i) {
+  if (auto c = decode_valid(s, i)) return *c;
+  ++i;
+  return 0xFFFD;
+}
+
+// Appends the bytes of `c`; a value beyond U+10FFFF adds nothing.
+inline void append(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -78,6 +91,11 @@ inline std::string encode(char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+inline std::string encode(char32_t c) {
+  std::string out;
+  append(out, c);
   return out;
 }
 
