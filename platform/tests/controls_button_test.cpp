@@ -159,4 +159,28 @@ TEST_F(Buttons, APressedButtonIsDrawnSunken) {
   (void)b;
 }
 
+// Focus moves between a button that tells its parent and one that does not:
+// only BS_NOTIFY brings BN_SETFOCUS / BN_KILLFOCUS, and BM_GETSTATE follows.
+TEST_F(Buttons, FocusIsToldToTheParentOnlyWithTheNotifyStyle) {
+  HWND told = button("Told", 1, BS_PUSHBUTTON | BS_NOTIFY, 10, 10);
+  HWND quiet = button("Quiet", 2, BS_PUSHBUTTON, 10, 40);
+  hl::advance();
+  recorder().clear();
+  auto count = [&](int id, WORD code) {
+    int n = 0;
+    for (const Seen& s : recorder().log)
+      n += s.hwnd == parent_ && s.msg == WM_COMMAND && LOWORD(s.wp) == id && HIWORD(s.wp) == code;
+    return n;
+  };
+  SetFocus(told);
+  EXPECT_NE(SendMessage(told, BM_GETSTATE, 0, 0) & BST_FOCUS, 0);
+  SetFocus(quiet);
+  EXPECT_EQ(SendMessage(told, BM_GETSTATE, 0, 0) & BST_FOCUS, 0);
+  EXPECT_NE(SendMessage(quiet, BM_GETSTATE, 0, 0) & BST_FOCUS, 0);
+  SetFocus(told);
+  EXPECT_EQ(count(1, BN_SETFOCUS), 2);
+  EXPECT_EQ(count(1, BN_KILLFOCUS), 1);
+  EXPECT_EQ(count(2, BN_SETFOCUS) + count(2, BN_KILLFOCUS), 0);
+}
+
 }  // namespace

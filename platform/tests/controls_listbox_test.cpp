@@ -134,4 +134,21 @@ TEST_F(ListBox, AScrollBarAppearsOnceItemsOutgrowTheBox) {
   EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 22 - c.bottom / h) << "the selection is scrolled into view";
 }
 
+// Only a list box with LBS_NOTIFY tells its parent of the focus coming and going.
+TEST_F(ListBox, FocusIsToldToTheParentOnlyWithTheNotifyStyle) {
+  for (bool notify : {true, false}) {
+    SCOPED_TRACE(notify ? "LBS_NOTIFY" : "without LBS_NOTIFY");
+    HWND l = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | (notify ? LBS_NOTIFY : 0), 10, 10, 150, 80,
+                            parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(9)), nullptr, nullptr);
+    SetFocus(parent_);
+    hl::advance();
+    recorder().clear();
+    SetFocus(l);
+    SetFocus(parent_);
+    EXPECT_EQ(notifications(LBN_SETFOCUS), notify ? 1 : 0);
+    EXPECT_EQ(notifications(LBN_KILLFOCUS), notify ? 1 : 0);
+    DestroyWindow(l);
+  }
+}
+
 }  // namespace

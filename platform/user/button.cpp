@@ -126,15 +126,7 @@ void draw_image(HDC dc, HANDLE image, UINT type, const RECT& r) {
              reinterpret_cast<HICON>(image));
     return;
   }
-  BITMAP bm;
-  auto bitmap = reinterpret_cast<HBITMAP>(image);
-  if (GetObject(bitmap, sizeof bm, &bm) == 0) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap);
-  BitBlt(dc, r.left + (r.right - r.left - bm.bmWidth) / 2, r.top + (r.bottom - r.top - bm.bmHeight) / 2,
-         bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  draw_centered_bitmap(dc, reinterpret_cast<HBITMAP>(image), r);
 }
 
 void paint_push(HWND hwnd, HDC dc, const RECT& rc, ButtonData* d, DWORD style, bool enabled) {
@@ -326,10 +318,7 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
-      d->focused = true;
-      redraw(hwnd);
-      dialog_focus_changed(hwnd);
-      if (IsWindow(hwnd) && notify_style(hwnd)) notify_parent(hwnd, BN_SETFOCUS);
+      control_focus_changed(hwnd, d->focused, true, BN_SETFOCUS, notify_style(hwnd));
       return 0;
     case WM_KILLFOCUS:
       d->focused = false;
@@ -388,15 +377,7 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-void register_button_class() {
-  WNDCLASSEX wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = button_proc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "Button";
-  register_system_class(wc);
-}
-SystemClasses s_button_class(register_button_class);
+SystemClasses s_button_class("Button", button_proc);
 
 }  // namespace
 

@@ -10,6 +10,17 @@ using namespace win;
 
 void fill_sys(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
+void draw_centered_bitmap(HDC dc, HBITMAP bitmap, const RECT& r) {
+  BITMAP bm;
+  if (GetObject(bitmap, sizeof bm, &bm) == 0) return;
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  BitBlt(dc, r.left + (r.right - r.left - bm.bmWidth) / 2, r.top + (r.bottom - r.top - bm.bmHeight) / 2,
+         bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
 static void pixel(HDC dc, int x, int y, int color) { SetPixel(dc, x, y, GetSysColor(color)); }
 
 RECT draw_push_face(HDC dc, const RECT& outer, ButtonLook look) {

@@ -36,6 +36,10 @@ void draw_control_text(win::HDC dc, const char* text, win::RECT r, win::UINT for
 // Solid fill in a system colour.
 void fill_sys(win::HDC dc, const win::RECT& r, int color);
 
+// A bitmap at its own size, centred in `r` (nothing for a handle that is
+// no bitmap).
+void draw_centered_bitmap(win::HDC dc, win::HBITMAP bitmap, const win::RECT& r);
+
 // The brush (and DC colours) a control's parent chooses: the answer to
 // WM_CTLCOLORxxx, or the face colour when the parent gives none.
 win::HBRUSH control_brush(win::HWND control, win::HDC dc, win::UINT ctlcolor_msg);

@@ -32,8 +32,12 @@ int startup_show_command();
 // The function runs whenever the window system starts: at first use and
 // again after each display reset (which forgets every class).
 win::ATOM register_system_class(const win::WNDCLASSEX& wc);
+// Most classes differ only in name, procedure, cursor and style:
+//   static platform::SystemClasses s_buttons("Button", button_proc);
 struct SystemClasses {
   explicit SystemClasses(void (*register_fn)());
+  SystemClasses(const char* name, win::WNDPROC proc, win::LPCSTR cursor = win::IDC_ARROW,
+                win::UINT style = win::CS_DBLCLKS);
 };
 
 // -- Menu hooks ------------------------------------------------------------------

@@ -387,6 +387,13 @@ void dialog_focus_changed(HWND control) {
   update_default_frame(dialog, control);
 }
 
+void control_focus_changed(HWND control, bool& focused, bool gained, WORD code, bool notify) {
+  focused = gained;
+  InvalidateRect(control, nullptr, FALSE);
+  if (gained) dialog_focus_changed(control);
+  if (notify && IsWindow(control)) notify_parent(control, code);
+}
+
 }  // namespace platform
 
 // == Public API =====================================================================

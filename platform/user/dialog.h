@@ -39,6 +39,10 @@ void dialog_set_focus(win::HWND dialog, win::HWND control, bool select_text);
 // A control of a dialog received the focus by any means: the default
 // button's frame is updated.
 void dialog_focus_changed(win::HWND control);
+// A control's WM_SETFOCUS (`gained`) or WM_KILLFOCUS: its focus flag
+// follows, it is redrawn, a dialog it is in moves the default-button frame,
+// and the parent is told `code` when `notify` and the control still exists.
+void control_focus_changed(win::HWND control, bool& focused, bool gained, win::WORD code, bool notify = true);
 
 // The control's mnemonic: the lower-cased character after a single "&"
 // of its text, or 0 (none for SS_NOPREFIX statics).

@@ -643,15 +643,10 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       redraw(hwnd);
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
-      d->focused = true;
-      redraw(hwnd);
-      dialog_focus_changed(hwnd);
-      if (IsWindow(hwnd)) notify_parent(hwnd, EN_SETFOCUS);
+      control_focus_changed(hwnd, d->focused, true, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      d->focused = false;
-      redraw(hwnd);
-      notify_parent(hwnd, EN_KILLFOCUS);
+      control_focus_changed(hwnd, d->focused, false, EN_KILLFOCUS);
       return 0;
     case WM_KEYDOWN:
       if (on_keydown(hwnd, d, wp)) return 0;
@@ -850,15 +845,7 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-void register_edit_class() {
-  WNDCLASSEX wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = edit_proc;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = "Edit";
-  register_system_class(wc);
-}
-SystemClasses s_edit_class(register_edit_class);
+SystemClasses s_edit_class("Edit", edit_proc, IDC_IBEAM);
 
 }  // namespace
 

@@ -259,15 +259,9 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       redraw(hwnd);
       return 0;
     case WM_SETFOCUS:
-      d->focused = true;
-      redraw(hwnd);
-      dialog_focus_changed(hwnd);
-      if (IsWindow(hwnd)) notify(hwnd, LBN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      d->focused = false;
-      redraw(hwnd);
-      notify(hwnd, LBN_KILLFOCUS);
+      control_focus_changed(hwnd, d->focused, msg == WM_SETFOCUS, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS,
+                            style_of(hwnd) & LBS_NOTIFY);
       return 0;
     case WM_KEYDOWN:
       key(hwnd, d, wp);
@@ -446,15 +440,7 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-void register_listbox_class() {
-  WNDCLASSEX wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = listbox_proc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "ListBox";
-  register_system_class(wc);
-}
-SystemClasses s_listbox_class(register_listbox_class);
+SystemClasses s_listbox_class("ListBox", listbox_proc);
 
 }  // namespace
 

@@ -518,15 +518,7 @@ LRESULT popup_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-void register_popup_class() {
-  WNDCLASSEX wc;
-  wc.style = CS_SAVEBITS | CS_DBLCLKS;
-  wc.lpfnWndProc = popup_proc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPopupClass;
-  register_system_class(wc);
-}
-SystemClasses s_popup_class(register_popup_class);
+SystemClasses s_popup_class(kPopupClass, popup_proc, IDC_ARROW, CS_SAVEBITS | CS_DBLCLKS);
 
 // -- The window core's hooks -------------------------------------------------------
 void hook_paint_bar(HWND hwnd, HMENU menu, HDC dc, const RECT& bar) {

@@ -112,15 +112,7 @@ void paint(HWND hwnd) {
         DrawIcon(dc, rc.left + (rc.right - rc.left - w) / 2, rc.top + (rc.bottom - rc.top - h) / 2,
                  reinterpret_cast<HICON>(d->image));
       } else {
-        BITMAP bm;
-        auto bitmap = reinterpret_cast<HBITMAP>(d->image);
-        if (GetObject(bitmap, sizeof bm, &bm) == 0) break;
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, bitmap);
-        BitBlt(dc, rc.left + (rc.right - rc.left - bm.bmWidth) / 2, rc.top + (rc.bottom - rc.top - bm.bmHeight) / 2,
-               bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
+        draw_centered_bitmap(dc, reinterpret_cast<HBITMAP>(d->image), rc);
       }
       break;
     }
@@ -205,15 +197,7 @@ LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-void register_static_class() {
-  WNDCLASSEX wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = static_proc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "Static";
-  register_system_class(wc);
-}
-SystemClasses s_static_class(register_static_class);
+SystemClasses s_static_class("Static", static_proc);
 
 }  // namespace
 

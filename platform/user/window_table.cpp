@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -172,8 +173,8 @@ namespace {
 struct Classes {
   std::multimap<std::string, std::shared_ptr<WindowClass>> by_name;  // lower-case name
   ATOM next_atom = 0xC000;
-  std::vector<void (*)()>& registrars() {
-    static std::vector<void (*)()> list;
+  std::vector<std::function<void()>>& registrars() {
+    static std::vector<std::function<void()>> list;
     return list;
   }
   bool system_registered = false;
@@ -194,7 +195,7 @@ void ensure_system_classes() {
   Classes& c = C();
   if (c.system_registered) return;
   c.system_registered = true;
-  for (auto fn : c.registrars()) fn();
+  for (const auto& fn : c.registrars()) fn();
 }
 
 ATOM add_class(const WNDCLASSEX& wc, bool system) {
@@ -237,6 +238,17 @@ ATOM add_class(const WNDCLASSEX& wc, bool system) {
 }  // namespace
 
 SystemClasses::SystemClasses(void (*register_fn)()) { C().registrars().push_back(register_fn); }
+
+SystemClasses::SystemClasses(const char* name, WNDPROC proc, LPCSTR cursor, UINT style) {
+  C().registrars().push_back([=] {
+    WNDCLASSEX wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursor(nullptr, cursor);
+    wc.lpszClassName = name;
+    register_system_class(wc);
+  });
+}
 
 ATOM register_system_class(const WNDCLASSEX& wc) { return add_class(wc, true); }
 
