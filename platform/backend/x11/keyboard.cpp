@@ -1,6 +1,8 @@
 // Keys, text and VkKeyScan; see keyboard.h.
 #include "backend/x11/keyboard.h"
 
+#include "common/utf8.h"
+
 #include <X11/keysym.h>
 
 #include <langinfo.h>
@@ -24,24 +26,6 @@ constexpr char16_t latin2_high[95] = {
     0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171,
     0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 bool is_keypad(KeySym ks) { return ks >= XK_KP_Space && ks <= XK_KP_Equal; }
 
@@ -248,7 +232,7 @@ Keyboard::Key Keyboard::translate(XKeyEvent& ev) {
     int n = XLookupString(&ev, buf, sizeof buf, &ks, nullptr);
     char32_t c = keysym_to_unicode(ks);
     if (c >= 0x20 || c == 0x08 || c == 0x09 || c == 0x0D || c == 0x1B)
-      append_utf8(key.text, c);
+      utf8::append(key.text, c);
     else if (n == 1 && static_cast<unsigned char>(buf[0]) < 0x20)
       key.text = std::string(1, buf[0]);  // Ctrl+letter control characters
   }
