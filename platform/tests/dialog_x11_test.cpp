@@ -57,17 +57,7 @@ namespace {
 
 telvana::test::Xvfb* g_x = nullptr;
 
-// The window system on the test's X display for one test; it lets go of
-// the display before the server ends.
-struct OnThisDisplay {
-  std::string error;
-  OnThisDisplay() {
-    auto b = platform::x11::make_x11_backend(error);
-    if (b) platform::use_backend(std::move(b));
-  }
-  ~OnThisDisplay() { platform::use_backend(nullptr); }
-  bool ok() const { return error.empty(); }
-};
+using x11test::OnThisDisplay;
 int g_command = 0;
 RECT g_dialog_rect{};
 std::string g_shot;
@@ -83,21 +73,6 @@ LRESULT CALLBACK main_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProc(h, m, wp, lp);
 }
 
-// Runs the loop for a while of real time, or until `done`.
-template <typename F>
-bool pump_until(F done, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 constexpr DLGITEMTEMPLATE kItems[] = {
     rc::CTEXT("Video driver not found.", IDC_STATIC, 35, 24, 113, 14),
@@ -153,7 +128,7 @@ TEST_P(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   HWND main = CreateWindowEx(0, "X11Main", "MARVEX", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr, bar,
                              nullptr, nullptr);
   ASSERT_NE(main, nullptr);
-  pump_until([] { return false; }, std::chrono::milliseconds(600));
+  x11test::pump_messages_until([] { return false; }, std::chrono::milliseconds(600));
 
   EXPECT_EQ(DialogBoxParam(nullptr, nullptr, main, dialog_proc, 0), -1) << "no template";
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kDialog, main, dialog_proc, 0), IDOK);
@@ -168,7 +143,7 @@ TEST_P(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   for (int y = g_dialog_rect.top + 30; y < g_dialog_rect.bottom - 5; ++y)
     face += s.row(y)[g_dialog_rect.left + 8] == 0xC0C0C0;
   EXPECT_GT(face, 40) << "the dialog is on the screen";
-  pump_until([] { return false; }, std::chrono::milliseconds(300));
+  x11test::pump_messages_until([] { return false; }, std::chrono::milliseconds(300));
 
   RECT title{};
   ASSERT_TRUE(GetMenuItemRect(main, bar, 0, &title));
@@ -193,7 +168,7 @@ TEST_P(DialogsOnX11, TheKeyboardReachesAModalDialogAndTheMouseAMenu) {
   });
   xdotool({"mousemove", std::to_string((title.left + title.right) / 2), std::to_string((title.top + title.bottom) / 2),
            "click", "1"});
-  EXPECT_TRUE(pump_until([] { return g_command != 0; }, std::chrono::milliseconds(9000)));
+  EXPECT_TRUE(x11test::pump_messages_until([] { return g_command != 0; }, std::chrono::milliseconds(9000)));
   EXPECT_EQ(g_command, 20002);
   KillTimer(nullptr, first_safety);
 

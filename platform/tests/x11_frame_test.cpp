@@ -58,35 +58,8 @@ namespace {
 
 telvana::test::Xvfb* g_x = nullptr;
 
-// The window system on the test's X display for one test.
-struct OnThisDisplay {
-  std::string error;
-  OnThisDisplay() {
-    auto b = platform::x11::make_x11_backend(error);
-    if (b) platform::use_backend(std::move(b));
-  }
-  ~OnThisDisplay() { platform::use_backend(nullptr); }
-  bool ok() const { return error.empty(); }
-};
+using x11test::OnThisDisplay;
 
-template <typename F>
-bool pump_until(F done, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-void pump_for(std::chrono::milliseconds span) {
-  pump_until([] { return false; }, span);
-}
 
 int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
 
@@ -161,7 +134,7 @@ TEST(FramesOnX11, MessageBoxesUnderOpenboxKeepItAliveAndLieWhereThePlatformSays)
                                nullptr, nullptr, nullptr);
   ASSERT_NE(shown, nullptr);
   ASSERT_NE(hidden, nullptr);
-  pump_for(std::chrono::milliseconds(300));
+  x11test::pump_messages_for(std::chrono::milliseconds(300));
   struct Case {
     const char* name;
     HWND owner;
@@ -224,9 +197,9 @@ void xdotool(telvana::test::Xvfb& x, const std::vector<std::string>& args) {
   argv.insert(argv.end(), args.begin(), args.end());
   pid_t p = x.spawn(argv);
   std::optional<int> done;
-  pump_until([&] { return (done = x.wait_child(p, std::chrono::milliseconds(0))).has_value(); },
+  x11test::pump_messages_until([&] { return (done = x.wait_child(p, std::chrono::milliseconds(0))).has_value(); },
              std::chrono::milliseconds(5000));
-  pump_for(std::chrono::milliseconds(150));
+  x11test::pump_messages_for(std::chrono::milliseconds(150));
 }
 
 std::string str(int v) { return std::to_string(v); }
@@ -256,7 +229,7 @@ TEST_P(Clicks, AtComputedClientPointsReachTheirControl) {
   for (const Target& t : targets)
     CreateWindowEx(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, t.x, t.y, 80, 24, w,
                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(t.id)), nullptr, nullptr);
-  pump_for(std::chrono::milliseconds(wm ? 900 : 400));
+  x11test::pump_messages_for(std::chrono::milliseconds(wm ? 900 : 400));
   RECT wr{};
   GetWindowRect(w, &wr);
   for (const Target& t : targets) {
@@ -270,7 +243,7 @@ TEST_P(Clicks, AtComputedClientPointsReachTheirControl) {
       SCOPED_TRACE(testing::Message() << "button " << t.id << " at " << p.x << "," << p.y);
       g_clicked = 0;
       xdotool(x, {"mousemove", str(p.x), str(p.y), "click", "1"});
-      EXPECT_TRUE(pump_until([] { return g_clicked != 0; }, std::chrono::milliseconds(2000)));
+      EXPECT_TRUE(x11test::pump_messages_until([] { return g_clicked != 0; }, std::chrono::milliseconds(2000)));
       EXPECT_EQ(g_clicked, t.id);
     }
   }
@@ -294,7 +267,7 @@ TEST(FramesOnX11, WithoutAWindowManagerThePlatformsCaptionMovesSizesAndCloses) {
   HWND w = CreateWindowEx(0, "Framed", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                           nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
-  pump_for(std::chrono::milliseconds(300));
+  x11test::pump_messages_for(std::chrono::milliseconds(300));
   Display* dpy = XOpenDisplay(x.display().c_str());
   ASSERT_NE(dpy, nullptr);
   Window xw = x_window_named(dpy, "Framed");
@@ -317,7 +290,7 @@ TEST(FramesOnX11, WithoutAWindowManagerThePlatformsCaptionMovesSizesAndCloses) {
   RECT r{};
   GetWindowRect(w, &r);
   EXPECT_TRUE(same(r, RECT{140, 130, 440, 330})) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
-  EXPECT_TRUE(pump_until([&] { return same(x_rect(), r); }, std::chrono::milliseconds(2000)))
+  EXPECT_TRUE(x11test::pump_messages_until([&] { return same(x_rect(), r); }, std::chrono::milliseconds(2000)))
       << "the X window is not where the window is";
 
   // Size by the lower right corner of the sizing frame.
@@ -330,12 +303,12 @@ TEST(FramesOnX11, WithoutAWindowManagerThePlatformsCaptionMovesSizesAndCloses) {
   GetClientRect(w, &client);
   EXPECT_EQ(client.right, 330 - 2 * frame);
   EXPECT_EQ(client.bottom, 220 - 2 * frame - caption);
-  EXPECT_TRUE(pump_until([&] { return same(x_rect(), r); }, std::chrono::milliseconds(2000)))
+  EXPECT_TRUE(x11test::pump_messages_until([&] { return same(x_rect(), r); }, std::chrono::milliseconds(2000)))
       << "the X window did not follow the size";
 
   // The close button, at the caption's right end.
   xdotool(x, {"mousemove", str(r.right - frame - 2 - 8), str(r.top + frame + caption / 2), "click", "1"});
-  EXPECT_TRUE(pump_until([&] { return !IsWindow(w); }, std::chrono::milliseconds(2000))) << "not closed";
+  EXPECT_TRUE(x11test::pump_messages_until([&] { return !IsWindow(w); }, std::chrono::milliseconds(2000))) << "not closed";
   XCloseDisplay(dpy);
 }
 
@@ -350,7 +323,7 @@ TEST(FramesOnX11, AWindowManagerThatStartsLaterAddsNoSecondFrame) {
   HWND w = CreateWindowEx(0, "Early", "Early", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                           nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
-  pump_for(std::chrono::milliseconds(300));
+  x11test::pump_messages_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(x.start_window_manager()) << x.error();
   Display* dpy = XOpenDisplay(x.display().c_str());
   ASSERT_NE(dpy, nullptr);
@@ -358,7 +331,7 @@ TEST(FramesOnX11, AWindowManagerThatStartsLaterAddsNoSecondFrame) {
   ASSERT_NE(xw, None);
   Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
   std::optional<std::vector<std::uint32_t>> e;
-  EXPECT_TRUE(pump_until([&] { return (e = platform::x11::read_card32(dpy, xw, extents, XA_CARDINAL, 4)).has_value(); },
+  EXPECT_TRUE(x11test::pump_messages_until([&] { return (e = platform::x11::read_card32(dpy, xw, extents, XA_CARDINAL, 4)).has_value(); },
                          std::chrono::milliseconds(5000)))
       << "the window manager did not take the window";
   if (e) {
@@ -379,13 +352,13 @@ TEST(FramesOnX11, AWindowManagerThatEndsLeavesTheClientAreaWhereItWas) {
   HWND w = CreateWindowEx(0, "Late", "Late", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                           nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
-  pump_for(std::chrono::milliseconds(800));
+  x11test::pump_messages_for(std::chrono::milliseconds(800));
   POINT before{0, 0};
   ClientToScreen(w, &before);
   RECT client{};
   GetClientRect(w, &client);
   x.stop_window_manager();
-  pump_for(std::chrono::milliseconds(800));
+  x11test::pump_messages_for(std::chrono::milliseconds(800));
   POINT after{0, 0};
   ClientToScreen(w, &after);
   RECT wr{}, now{};
@@ -426,7 +399,7 @@ TEST(FramesOnX11, EveryMoveWhileTheWindowManagerFramesAWindowIsOnTheScreen) {
   ClientToScreen(w, &placed);
   g_moves.clear();
   ShowWindow(w, SW_SHOWNORMAL);
-  pump_for(std::chrono::milliseconds(1000));
+  x11test::pump_messages_for(std::chrono::milliseconds(1000));
   POINT now{0, 0};
   ClientToScreen(w, &now);
   // The manager puts its frame around the client area where it was placed.
@@ -472,7 +445,7 @@ TEST(FramesOnX11, ANewProcessFindsAndRestoresAnotherProgramsMinimisedWindow) {
   ASSERT_NE(other, nullptr) << "the minimised window is not listed";
   EXPECT_TRUE(IsIconic(other));
   ShowWindow(other, SW_RESTORE);
-  EXPECT_TRUE(pump_until([&] { return !IsIconic(other) && IsWindowVisible(other); }, std::chrono::milliseconds(5000)))
+  EXPECT_TRUE(x11test::pump_messages_until([&] { return !IsIconic(other) && IsWindowVisible(other); }, std::chrono::milliseconds(5000)))
       << "not restored";
   EXPECT_EQ(FindWindow(nullptr, "Minimised one"), other);
   SendMessage(other, WM_CLOSE, 0, 0);
@@ -498,7 +471,7 @@ TEST(FramesOnX11, MovesRightAfterARaiseKeepTheirPlace) {
                             nullptr, nullptr);
     HWND other = CreateWindowEx(0, "Plain", "Other", WS_POPUP | WS_VISIBLE, 300, 100, 200, 200, nullptr, nullptr,
                                 nullptr, nullptr);
-    pump_for(std::chrono::milliseconds(300));
+    x11test::pump_messages_for(std::chrono::milliseconds(300));
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);
     auto on_screen = [&] {
@@ -518,12 +491,12 @@ TEST(FramesOnX11, MovesRightAfterARaiseKeepTheirPlace) {
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(w, nullptr, -10, -369, 1044, 789, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(w, nullptr, -10, -10, 1044, 789, SWP_NOZORDER | SWP_NOACTIVATE);
-    pump_for(std::chrono::milliseconds(300));
+    x11test::pump_messages_for(std::chrono::milliseconds(300));
     EXPECT_EQ(believed(), (std::vector<int>{-10, -10, 1044, 789}));
     EXPECT_EQ(on_screen(), believed());
     // And back to where it stood before the raise.
     SetWindowPos(w, nullptr, 342, 159, 338, 261, SWP_NOZORDER | SWP_NOACTIVATE);
-    pump_for(std::chrono::milliseconds(300));
+    x11test::pump_messages_for(std::chrono::milliseconds(300));
     EXPECT_EQ(on_screen(), (std::vector<int>{342, 159, 338, 261}));
     XCloseDisplay(dpy);
     DestroyWindow(other);
@@ -580,7 +553,7 @@ TEST_P(ClientArea, LiesOnTheScreenWhereThePlatformSaysAndHasTheSizeAsked) {
   HWND w = CreateWindowEx(fc.ex_style, "RedClient", "Frame test", fc.style | WS_VISIBLE, outer.left, outer.top,
                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
-  pump_for(std::chrono::milliseconds(GetParam().wm ? 900 : 400));
+  x11test::pump_messages_for(std::chrono::milliseconds(GetParam().wm ? 900 : 400));
 
   RECT client{};
   ASSERT_TRUE(GetClientRect(w, &client));

@@ -1,5 +1,6 @@
 // Helpers shared by the X11 display's tests: child programs run from the
-// test binary itself, and finding a window by its title.
+// test binary itself, finding a window by its title, the window system on
+// the test's display and pumping its messages.
 //
 // A test file defines its children with X11_TEST_CHILDREN({...}); the test
 // binary started with X11_TEST_CHILD=<name> runs that child instead of the
@@ -9,6 +10,7 @@
 
 // First: Xlib's macros (None, Bool) must not meet the backend's names.
 #include "backend/backend.h"
+#include <win/user.h>
 
 #include "backend/x11/connection.h"
 #include "backend/x11/properties.h"
@@ -149,6 +151,38 @@ inline bool pump_until(platform::Backend& backend, const std::function<bool()>& 
 inline void pump_for(platform::Backend& backend, std::chrono::milliseconds span) {
   auto deadline = std::chrono::steady_clock::now() + span;
   while (std::chrono::steady_clock::now() < deadline) backend.pump(backend.now_ms() + 10);
+}
+
+// The window system on the test's X display for one test; it lets go of
+// the display before the server ends.
+struct OnThisDisplay {
+  std::string error;
+  OnThisDisplay() {
+    auto b = platform::x11::make_x11_backend(error);
+    if (b) platform::use_backend(std::move(b));
+  }
+  ~OnThisDisplay() { platform::use_backend(nullptr); }
+  bool ok() const { return error.empty(); }
+};
+
+// Runs the program's message loop for a while of real time, or until
+// `done` holds; false when the time ran out.
+inline bool pump_messages_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    win::MSG m;
+    while (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+      win::TranslateMessage(&m);
+      win::DispatchMessage(&m);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+inline void pump_messages_for(std::chrono::milliseconds span) {
+  pump_messages_until([] { return false; }, span);
 }
 
 // The screen's pixels in a rectangle as 0x00RRGGBB, read from the server.

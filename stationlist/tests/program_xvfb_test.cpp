@@ -12,8 +12,7 @@
 #include <win/user.h>
 
 // Last: Xlib's macros must not meet the platform's names.
-#include "tests/support/xvfb.h"
-#include <X11/Xutil.h>
+#include "tests/support/x11_tools.h"
 
 #include <chrono>
 #include <string>
@@ -56,17 +55,6 @@ bool wait_for_windows(std::size_t count, std::chrono::milliseconds timeout) {
   return false;
 }
 
-platform::Surface grab(Display* dpy, const win::RECT& r) {
-  platform::Surface shot;
-  shot.resize(r.right - r.left, r.bottom - r.top);
-  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
-  if (!image) return {};
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) shot.row(y)[x] = XGetPixel(image, x, y) & 0xFFFFFF;
-  XDestroyImage(image);
-  return shot;
-}
-
 // The screen rectangle of the shown X window with the editor's caption:
 // without a window manager the whole window, frame and caption included
 // (the platform draws them).
@@ -96,9 +84,7 @@ bool client_area(Display* dpy, Window w, win::RECT& r) {
 TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
-  struct DisplayGuard {
-    ~DisplayGuard() { platform::use_backend(nullptr); }
-  } guard;
+  telvana::test::DisplayReset guard;
   test::TempFolder folder;
   ::setenv("XDG_CONFIG_HOME", folder.settings().parent_path().c_str(), 1);
   folder.write_settings("[TV]\nStation7=Markiza\nImage7=0x1A\nStation3=CT1\nImage3=4\n");
@@ -116,14 +102,7 @@ TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
   ASSERT_NE(dpy, nullptr);
   ASSERT_TRUE(client_area(dpy, DefaultRootWindow(dpy), rect));
 
-  auto xdotool = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    pid_t p = x.spawn(args);
-    ASSERT_GT(p, 0);
-    auto status = x.wait_child(p, 10s);
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    std::this_thread::sleep_for(150ms);
-  };
+  auto xdotool = [&](std::vector<std::string> args) { telvana::test::xdotool(x, std::move(args)); };
   auto keys = [&](std::vector<std::string> names) {
     names.insert(names.begin(), "key");
     xdotool(names);
@@ -138,7 +117,7 @@ TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
   xdotool({"type", "--delay", "20", "Nova"});
   keys({"Return"});
 
-  const platform::Surface shot = grab(dpy, rect);
+  const platform::Surface shot = telvana::test::grab_screen(dpy, rect);
   XCloseDisplay(dpy);
   std::string error;
   EXPECT_TRUE(platform::write_png(std::string(TELVANA_TEST_DIR) + "/listora_x11_edited.png", shot, &error)) << error;
@@ -171,9 +150,7 @@ win::HWND shown_window(const char* caption) {
 TEST(ProgramOnX, TheMouseReachesTheControlsWhereTheFormPutsThem) {
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
-  struct DisplayGuard {
-    ~DisplayGuard() { platform::use_backend(nullptr); }
-  } guard;
+  telvana::test::DisplayReset guard;
   test::TempFolder folder;
   ::setenv("XDG_CONFIG_HOME", folder.settings().parent_path().c_str(), 1);
   folder.write_settings("[TV]\nStation1=One\nImage1=0\n");
@@ -185,9 +162,8 @@ TEST(ProgramOnX, TheMouseReachesTheControlsWhereTheFormPutsThem) {
     ASSERT_TRUE(win::GetWindowRect(h, &r));
     const int fx = win::GetSystemMetrics(win::SM_CXDLGFRAME);
     const int fy = win::GetSystemMetrics(win::SM_CYDLGFRAME) + win::GetSystemMetrics(win::SM_CYCAPTION);
-    pid_t p = x.spawn({"/usr/bin/xdotool", "mousemove", std::to_string(r.left + fx + cx),
-                       std::to_string(r.top + fy + cy), "click", "1"});
-    ASSERT_TRUE(x.wait_child(p, 10s).has_value());
+    telvana::test::xdotool(x, {"mousemove", std::to_string(r.left + fx + cx), std::to_string(r.top + fy + cy), "click", "1"},
+                           0ms);
   };
   auto wait_until = [&](auto done) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;

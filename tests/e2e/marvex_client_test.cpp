@@ -10,9 +10,9 @@
 
 #include <win/user.h>
 
+#include "tests/support/scratch_folder.h"
 // Last: Xlib's macros must not meet the platform's names.
-#include "tests/support/xvfb.h"
-#include <X11/Xutil.h>
+#include "tests/support/x11_tools.h"
 
 #include <chrono>
 #include <filesystem>
@@ -30,15 +30,8 @@ using namespace std::chrono_literals;
 constexpr int kPanelLeft = 350;
 constexpr int kPanelTop = 600;
 
-template <class Pred>
-bool wait_until(Pred pred, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return pred();
-}
+using telvana::test::wait_until;
+using telvana::test::xdotool;
 
 // The arguments a process was started with.
 std::vector<std::string> command_line(pid_t pid) {
@@ -60,20 +53,12 @@ bool running(pid_t pid) {
 
 // The mean brightness (0..255) of the screen inside a rectangle.
 double brightness(Display* dpy, const win::RECT& r, const std::string& shot_path) {
-  platform::Surface shot;
-  shot.resize(r.right - r.left, r.bottom - r.top);
-  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
-  if (!image) return -1;
+  platform::Surface shot = telvana::test::grab_screen(dpy, r);
+  if (shot.pixels.empty()) return -1;
   double sum = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) {
-      unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
-      shot.row(y)[x] = static_cast<std::uint32_t>(p);
-      sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
-    }
-  XDestroyImage(image);
+  for (std::uint32_t p : shot.pixels) sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
   platform::write_png(shot_path, shot);
-  return sum / (shot.width * shot.height);
+  return sum / static_cast<double>(shot.pixels.size());
 }
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -93,42 +78,23 @@ int line_of(const std::vector<std::string>& lines, const std::string& prefix) {
 class MarvexWithVexel : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/marvex-client-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    m_previous = fs::current_path().string();
-    fs::current_path(m_folder);
-    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    ASSERT_TRUE(m_scratch.enter("marvex-client"));
     for (const artwork::Design& d : artwork::kDesigns) {
-      fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + d.panel, m_folder + "/" + d.panel);
-      for (const char* piece : d.pieces) fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + piece, m_folder + "/" + piece);
+      m_scratch.copy_built(d.panel);
+      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
     }
   }
-  void TearDown() override {
-    fs::current_path(m_previous);
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { m_scratch.leave(HasFailure()); }
 
-  std::string ini_path() const { return m_folder + "/MARVEX.INI"; }
+  std::string ini_path() const { return m_scratch.path() + "/MARVEX.INI"; }
 
-  // xdotool on the test's display, one command at a time.
-  void xdotool(telvana::test::Xvfb& x, std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    pid_t p = x.spawn(args);
-    ASSERT_TRUE(x.wait_child(p, 5s).has_value()) << args[1];
-    std::this_thread::sleep_for(100ms);
-  }
-
-  std::string m_folder, m_previous;
+  telvana::test::ScratchFolder m_scratch;
 };
 
 TEST_F(MarvexWithVexel, StartsTheChannelFollowsTheSliderAndClosesAfterWritingItsKeys) {
   telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
   ASSERT_TRUE(x.ok()) << x.error();
-  struct DisplayGuard {
-    ~DisplayGuard() { platform::use_backend(nullptr); }
-  } guard;
+  telvana::test::DisplayReset guard;
   // A cable slot: the panel starts the client on channel 105 - 100 = 5.
   std::ofstream(ini_path()) << "[TV]\nRun=" << TELVANA_BIN_DIR << "/vexel\nCurChannel=105\n"
                             << "PanelLeft=" << kPanelLeft << "\nPanelTop=" << kPanelTop << "\n"

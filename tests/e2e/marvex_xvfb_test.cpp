@@ -12,15 +12,14 @@
 
 #include <win/user.h>
 
+#include "tests/support/scratch_folder.h"
 // Last: Xlib's macros must not meet the platform's names.
-#include "tests/support/xvfb.h"
-#include <X11/Xutil.h>
+#include "tests/support/x11_tools.h"
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,20 +28,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The screen inside a rectangle, as 0x00RRGGBB.
-platform::Surface grab(Display* dpy, const win::RECT& r) {
-  platform::Surface shot;
-  shot.resize(r.right - r.left, r.bottom - r.top);
-  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
-  if (!image) return {};
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) shot.row(y)[x] = XGetPixel(image, x, y) & 0xFFFFFF;
-  XDestroyImage(image);
-  return shot;
-}
+using telvana::test::wait_until;
+constexpr auto grab = &telvana::test::grab_screen;
 
 // Key-coloured pixels and the mean distance from the mean colour inside
 // [x0, x1) x [y0, y1) of a shot.
@@ -68,16 +57,6 @@ Area area(const platform::Surface& s, int x0, int y0, int x1, int y1) {
   return {static_cast<int>(key), spread / n};
 }
 
-template <class Pred>
-bool wait_until(Pred pred, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return pred();
-}
-
 win::RECT rect_of(win::HWND h) {
   win::RECT r{};
   win::GetWindowRect(h, &r);
@@ -87,22 +66,14 @@ win::RECT rect_of(win::HWND h) {
 class MarvexOnX : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/marvex-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    m_previous = fs::current_path().string();
-    fs::current_path(m_folder);
-    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    ASSERT_TRUE(m_scratch.enter("marvex-e2e"));
+    m_folder = m_scratch.path();
     for (const artwork::Design& d : artwork::kDesigns) {
-      fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + d.panel, m_folder + "/" + d.panel);
-      for (const char* piece : d.pieces) fs::copy_file(std::string(TELVANA_BIN_DIR) + "/" + piece, m_folder + "/" + piece);
+      m_scratch.copy_built(d.panel);
+      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
     }
   }
-  void TearDown() override {
-    fs::current_path(m_previous);
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { m_scratch.leave(HasFailure()); }
 
   // The shipped settings file with the panel's place, the station and the design.
   void write_settings(int design, int panel_left = 350, int panel_top = 600) {
@@ -178,7 +149,8 @@ protected:
     }
   }
 
-  std::string m_folder, m_previous;
+  telvana::test::ScratchFolder m_scratch;
+  std::string m_folder;
   pid_t m_marvex = -1;
   win::HWND m_video = nullptr, m_frame = nullptr;
 };

@@ -9,9 +9,9 @@
 
 #include <win/user.h>
 
+#include "tests/support/scratch_folder.h"
 // Last: Xlib's macros must not meet the platform's names.
-#include "tests/support/xvfb.h"
-#include <X11/Xutil.h>
+#include "tests/support/x11_tools.h"
 
 #include <chrono>
 #include <cmath>
@@ -47,18 +47,6 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-// What the screen shows inside the window's client area, as 0x00RRGGBB.
-platform::Surface grab(Display* dpy, const win::RECT& r) {
-  platform::Surface shot;
-  shot.resize(r.right - r.left, r.bottom - r.top);
-  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, shot.width, shot.height, AllPlanes, ZPixmap);
-  if (!image) return {};
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) shot.row(y)[x] = XGetPixel(image, x, y) & 0xFFFFFF;
-  XDestroyImage(image);
-  return shot;
-}
-
 struct Stats {
   double red = 0, green = 0, blue = 0;
   double spread = 0;      // mean distance of a pixel from the mean colour
@@ -91,42 +79,29 @@ double meanDifference(const platform::Surface& a, const platform::Surface& b) {
 }
 
 win::HWND waitForWindow(const char* caption, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (win::HWND hwnd = win::FindWindow(nullptr, caption)) return hwnd;
-    std::this_thread::sleep_for(20ms);
-  }
-  return nullptr;
+  win::HWND hwnd = nullptr;
+  telvana::test::wait_until([&] { return (hwnd = win::FindWindow(nullptr, caption)) != nullptr; }, timeout);
+  return hwnd;
 }
 
 class VexelOnX : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vexel-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    m_previous = fs::current_path().string();
-    fs::current_path(m_folder);
-    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    ASSERT_TRUE(m_scratch.enter("vexel-e2e"));
+    m_folder = m_scratch.path();
   }
-  void TearDown() override {
-    fs::current_path(m_previous);
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { m_scratch.leave(HasFailure()); }
   std::string shotPath(const std::string& name) const { return std::string(TELVANA_TEST_DIR) + "/" + name; }
 
+  telvana::test::ScratchFolder m_scratch;
   std::string m_folder;
-  std::string m_previous;
 };
 
 TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGeometry) {
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
   // This process's own display goes before the server does.
-  struct DisplayGuard {
-    ~DisplayGuard() { platform::use_backend(nullptr); }
-  } guard;
+  telvana::test::DisplayReset guard;
   std::ofstream(m_folder + "/MARVEX.INI")
       << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
 
@@ -148,7 +123,7 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
   EXPECT_EQ(rect.top, 40);
   // The overlay covers the whole window. Start-up has sent the picture
   // values as 0, which the simulated driver shows as a black picture.
-  const platform::Surface dark = grab(dpy, rect);
+  const platform::Surface dark = telvana::test::grab_screen(dpy, rect);
   ASSERT_FALSE(dark.pixels.empty());
   platform::write_png(shotPath("vexel_x11_started.png"), dark);
   EXPECT_LT(stats(dark).keyShare, 0.01);
@@ -159,7 +134,7 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
   for (win::WORD id : {kSetBrightness, kSetContrast, kSetColor})
     EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, id, 100), 0);
   std::this_thread::sleep_for(400ms);
-  const platform::Surface snow = grab(dpy, rect);
+  const platform::Surface snow = telvana::test::grab_screen(dpy, rect);
   platform::write_png(shotPath("vexel_x11_channel7.png"), snow);
   // Channel 7 carries no station: grey snow fills the picture.
   const Stats snowStats = stats(snow);
@@ -169,7 +144,7 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
 
   EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, kSetChannel, 8), 0);
   std::this_thread::sleep_for(400ms);
-  const platform::Surface news = grab(dpy, rect);
+  const platform::Surface news = telvana::test::grab_screen(dpy, rect);
   platform::write_png(shotPath("vexel_x11_channel8.png"), news);
   EXPECT_GT(meanDifference(snow, news), 60.0);
   EXPECT_LT(stats(news).keyShare, 0.01);
