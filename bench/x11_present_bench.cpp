@@ -8,6 +8,7 @@
 #include "backend/backend.h"
 
 #include "backend/x11/x11_backend.h"
+#include "tests/support/quiet_events.h"
 #include "tests/support/xvfb.h"
 
 #include <X11/extensions/XShm.h>
@@ -32,18 +33,7 @@ using clock_type = std::chrono::steady_clock;
 
 namespace {
 
-struct Quiet : Events {
-  void mouse(NativeId, const MouseInput&) override {}
-  void key(NativeId, const KeyInput&) override {}
-  void expose(NativeId, const RECT&) override {}
-  void close_request(NativeId) override {}
-  void configured(NativeId, const RECT&) override {}
-  void frame_changed(NativeId, const Insets&) override {}
-  void state_changed(NativeId, ShowState) override {}
-  void focus(NativeId, bool) override {}
-  win::LRESULT incoming_message(NativeId, win::UINT, win::WPARAM, win::LPARAM, bool) override { return 0; }
-  void clipboard_changed() override {}
-};
+using Quiet = telvana::test::QuietEvents;
 
 double cpu_seconds_self() {
   rusage u{};

@@ -12,6 +12,7 @@
 #include "backend/backend.h"
 
 #include "backend/x11/x11_backend.h"
+#include "tests/support/quiet_events.h"
 #include "tests/support/xvfb.h"
 
 #include <X11/Xatom.h>
@@ -31,17 +32,8 @@ using clock_type = std::chrono::steady_clock;
 
 namespace {
 
-struct Answer : Events {
-  void mouse(NativeId, const MouseInput&) override {}
-  void key(NativeId, const KeyInput&) override {}
-  void expose(NativeId, const RECT&) override {}
-  void close_request(NativeId) override {}
-  void configured(NativeId, const RECT&) override {}
-  void frame_changed(NativeId, const Insets&) override {}
-  void state_changed(NativeId, ShowState) override {}
-  void focus(NativeId, bool) override {}
+struct Answer : telvana::test::QuietEvents {
   win::LRESULT incoming_message(NativeId, win::UINT, win::WPARAM, win::LPARAM lp, bool) override { return lp + 1; }
-  void clipboard_changed() override {}
 };
 
 // A program of ours: one window, its pump answers.

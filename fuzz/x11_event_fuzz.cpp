@@ -15,6 +15,7 @@
 
 #include "backend/x11/clipboard.h"
 #include "backend/x11/x11_backend.h"
+#include "tests/support/quiet_events.h"
 #include "tests/support/xvfb.h"
 
 #include <X11/Xatom.h>
@@ -32,19 +33,10 @@ using namespace platform;
 
 namespace {
 
-struct Sink : Events {
-  void mouse(NativeId, const MouseInput&) override {}
-  void key(NativeId, const KeyInput&) override {}
-  void expose(NativeId, const RECT&) override {}
-  void close_request(NativeId) override {}
-  void configured(NativeId, const RECT&) override {}
-  void frame_changed(NativeId, const Insets&) override {}
-  void state_changed(NativeId, ShowState) override {}
-  void focus(NativeId, bool) override {}
+struct Sink : telvana::test::QuietEvents {
   win::LRESULT incoming_message(NativeId, win::UINT m, win::WPARAM wp, win::LPARAM lp, bool) override {
     return static_cast<win::LRESULT>(m ^ wp ^ static_cast<win::WPARAM>(lp));
   }
-  void clipboard_changed() override {}
 };
 
 struct TraySink : TrayEvents {
