@@ -250,6 +250,43 @@ TEST_P(Clicks, AtComputedClientPointsReachTheirControl) {
   DestroyWindow(w);
 }
 
+// A message box shown before any form exists, owned by the application's
+// hidden window (never mapped, 1 x 1 at -100,-100), as a second start of
+// the panel shows it: a mouse click on its OK button closes it.
+telvana::test::Xvfb* g_clicks_x = nullptr;
+
+TEST_P(Clicks, OnAMessageBoxOwnedByTheHiddenApplicationWindowCloseIt) {
+  bool wm = GetParam();
+  telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+  ASSERT_TRUE(x.ok()) << x.error();
+  OnThisDisplay display;
+  ASSERT_TRUE(display.ok()) << display.error;
+  register_plain("HiddenOwner");
+  HWND hidden = CreateWindowEx(WS_EX_TOOLWINDOW, "HiddenOwner", "Telvana", WS_POPUP, -100, -100, 1, 1, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  g_clicks_x = &x;
+  // Once the box has settled, xdotool clicks OK where the platform has it.
+  SetTimer(nullptr, 0, wm ? 900 : 500, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND box = FindWindow(nullptr, "Clicked box");
+    HWND ok = box ? GetDlgItem(box, IDOK) : nullptr;
+    if (!ok) return;
+    RECT r{};
+    GetWindowRect(ok, &r);
+    g_clicks_x->spawn({"/usr/bin/xdotool", "mousemove", str((r.left + r.right) / 2), str((r.top + r.bottom) / 2),
+                       "click", "1"});
+  });
+  // A click that went nowhere: the box is cancelled instead of waiting forever.
+  SetTimer(nullptr, 0, 6000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (HWND box = FindWindow(nullptr, "Clicked box")) PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(MessageBox(hidden, "\"Telvana\" is always running!", "Clicked box", MB_OKCANCEL), IDOK);
+  g_clicks_x = nullptr;
+  DestroyWindow(hidden);
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, Clicks, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                            return std::string(i.param ? "Openbox" : "NoWindowManager");

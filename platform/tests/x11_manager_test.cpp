@@ -1,12 +1,14 @@
-// Where the X11 display keeps windows against a window manager and other
-// clients: a window moved wholly off the screen stays off it (and comes
-// back exactly), and open popups stay above windows other clients raise.
+// Our windows against a window manager and other clients: the window
+// functions a style asks the manager for, a window moved wholly off the
+// screen stays off it (and comes back exactly), and open popups stay above
+// windows other clients raise.
 #include <gtest/gtest.h>
 
 #include "x11_support.h"
 #include "backend/x11/x11_backend.h"
 #include "tests/support/xvfb.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -20,10 +22,10 @@ namespace {
 constexpr std::uint32_t kOurs = 0x20C040;    // what our windows present
 constexpr std::uint32_t kTheirs = 0xC02020;  // another client's window
 
-struct Placement : ::testing::TestWithParam<bool> {
-  void SetUp() override {
+struct OnScreen : ::testing::Test {
+  void start(bool window_manager) {
     x = std::make_unique<telvana::test::Xvfb>(telvana::test::XvfbOptions{.width = 640, .height = 480,
-                                                                           .window_manager = GetParam()});
+                                                                           .window_manager = window_manager});
     ASSERT_TRUE(x->ok()) << x->error();
     std::string error;
     backend = X11Backend::open(x->display().c_str(), error);
@@ -99,6 +101,63 @@ struct Placement : ::testing::TestWithParam<bool> {
   std::map<NativeId, Surface> surfaces;
   Display* other = nullptr;
 };
+
+struct Placement : OnScreen, ::testing::WithParamInterface<bool> {
+  void SetUp() override { start(GetParam()); }
+};
+
+// Without a manager the platform draws every frame and asks for none.
+struct UnderOpenbox : OnScreen {
+  void SetUp() override { start(true); }
+};
+
+// A message box or dialog asks the manager for moving and closing only; the
+// minimise and maximise functions and buttons, and resizing, only when its
+// style has them. (openbox shows all its buttons whatever a client asks and
+// keeps minimising; it takes away maximising and resizing.)
+TEST_F(UnderOpenbox, TheManagerIsOfferedOnlyTheFunctionsTheStyleHas) {
+  constexpr std::uint32_t resize = 2, move = 4, minimize = 8, maximize = 16, close = 32;
+  constexpr std::uint32_t decor_resize = 4, decor_minimize = 32, decor_maximize = 64;
+  struct Case {
+    const char* name;
+    bool minimize_box, maximize_box, sizable;
+    std::uint32_t functions;
+  };
+  const Case cases[] = {
+      {"message box", false, false, false, move | close},
+      {"minimise box", true, false, false, move | close | minimize},
+      {"sizable with both boxes", true, true, true, move | close | minimize | maximize | resize},
+  };
+  Atom motif = XInternAtom(other, "_MOTIF_WM_HINTS", False);
+  Atom allowed = XInternAtom(other, "_NET_WM_ALLOWED_ACTIONS", False);
+  Atom maximize_action = XInternAtom(other, "_NET_WM_ACTION_MAXIMIZE_HORZ", False);
+  Atom resize_action = XInternAtom(other, "_NET_WM_ACTION_RESIZE", False);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowSpec s;
+    s.rect = {100, 100, 300, 200};
+    s.caption = c.name;
+    s.class_name = "Placement";
+    s.decoration = {.caption = true, .system_menu = true, .minimize_box = c.minimize_box,
+                    .maximize_box = c.maximize_box, .sizable = c.sizable, .border = true};
+    s.kind = WindowKind::Dialog;
+    NativeId id = backend->create_window(s);
+    backend->show(id, ShowState::Normal, false);
+    settle();
+    auto hints = x11::read_card32(other, static_cast<Window>(id), motif, motif, 5);
+    ASSERT_TRUE(hints && hints->size() == 5);
+    EXPECT_EQ(hints->at(1), c.functions);
+    EXPECT_EQ((hints->at(2) & decor_minimize) != 0, c.minimize_box);
+    EXPECT_EQ((hints->at(2) & decor_maximize) != 0, c.maximize_box);
+    EXPECT_EQ((hints->at(2) & decor_resize) != 0, c.sizable);
+    auto actions = x11::read_card32(other, static_cast<Window>(id), allowed, XA_ATOM, 64);
+    ASSERT_TRUE(actions) << "the manager lists no allowed actions";
+    auto has = [&](Atom a) { return std::find(actions->begin(), actions->end(), a) != actions->end(); };
+    EXPECT_EQ(has(maximize_action), c.maximize_box);
+    EXPECT_EQ(has(resize_action), c.sizable);
+    backend->destroy_window(id);
+  }
+}
 
 // A window manager pulls a window moved wholly off the screen back until a
 // strip of it shows; the display keeps it off, tells the core nothing
