@@ -178,21 +178,6 @@ bool source_for(HDC src, int x, int y, int w, int h, BlitSource* out) {
 
 }  // namespace
 
-BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
-  DeviceContext* dd = dc_from(dst);
-  if (!dd || w < 0 || h < 0) return FALSE;
-  const RECT D = to_device(*dd, RECT{x, y, x + w, y + h});
-  const std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
-  if (!uses_source(code)) {
-    blit(*dd, D, nullptr, rop, dd->st.stretch_mode);
-    return TRUE;
-  }
-  BlitSource s;
-  if (!source_for(src, xs, ys, w, h, &s)) return FALSE;
-  blit(*dd, D, &s, rop, dd->st.stretch_mode);
-  return TRUE;
-}
-
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
   DeviceContext* dd = dc_from(dst);
   if (!dd || w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
@@ -206,6 +191,11 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
   if (!source_for(src, xs, ys, ws, hs, &s)) return FALSE;
   blit(*dd, D, &s, rop, dd->st.stretch_mode);
   return TRUE;
+}
+
+// A copy at the same size is a stretch by one.
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+  return StretchBlt(dst, x, y, w, h, src, xs, ys, w, h, rop);
 }
 
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT key) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 namespace platform {
@@ -532,69 +533,44 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
   return reinterpret_cast<HBRUSH>(register_object(b));
 }
 
-#define WIN_DC_ATTRIBUTE(Setter, Getter, Type, field, fail) \
-  Type Setter(HDC h, Type value) {                          \
-    DeviceContext* dc = dc_from(h);                         \
-    if (!dc) return fail;                                   \
-    Type old = dc->st.field;                                \
-    dc->st.field = value;                                   \
-    return old;                                             \
-  }                                                         \
-  Type Getter(HDC h) {                                      \
-    DeviceContext* dc = dc_from(h);                         \
-    return dc ? dc->st.field : fail;                        \
-  }
-WIN_DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, text_color, CLR_INVALID)
-WIN_DC_ATTRIBUTE(SetBkColor, GetBkColor, COLORREF, bk_color, CLR_INVALID)
-#undef WIN_DC_ATTRIBUTE
+namespace {
+// One attribute of a DC's state: the setter stores `value` when it is
+// `valid` and gives the old one; both give `fail` for a bad handle.
+template <typename T>
+T set_state(HDC h, T DcState::*field, std::type_identity_t<T> value, bool valid, std::type_identity_t<T> fail) {
+  DeviceContext* dc = dc_from(h);
+  if (!dc || !valid) return fail;
+  T old = dc->st.*field;
+  dc->st.*field = value;
+  return old;
+}
+template <typename T>
+T get_state(HDC h, T DcState::*field, std::type_identity_t<T> fail) {
+  DeviceContext* dc = dc_from(h);
+  return dc ? dc->st.*field : fail;
+}
+}  // namespace
+
+COLORREF SetTextColor(HDC h, COLORREF c) { return set_state(h, &DcState::text_color, c, true, CLR_INVALID); }
+COLORREF GetTextColor(HDC h) { return get_state(h, &DcState::text_color, CLR_INVALID); }
+COLORREF SetBkColor(HDC h, COLORREF c) { return set_state(h, &DcState::bk_color, c, true, CLR_INVALID); }
+COLORREF GetBkColor(HDC h) { return get_state(h, &DcState::bk_color, CLR_INVALID); }
 
 int SetBkMode(HDC h, int mode) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int old = dc->st.bk_mode;
-  dc->st.bk_mode = mode;
-  return old;
+  return set_state(h, &DcState::bk_mode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
 }
-int GetBkMode(HDC h) {
-  DeviceContext* dc = dc_from(h);
-  return dc ? dc->st.bk_mode : 0;
-}
+int GetBkMode(HDC h) { return get_state(h, &DcState::bk_mode, 0); }
 
-int SetROP2(HDC h, int mode) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  int old = dc->st.rop2;
-  dc->st.rop2 = mode;
-  return old;
-}
-int GetROP2(HDC h) {
-  DeviceContext* dc = dc_from(h);
-  return dc ? dc->st.rop2 : 0;
-}
+int SetROP2(HDC h, int mode) { return set_state(h, &DcState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, 0); }
+int GetROP2(HDC h) { return get_state(h, &DcState::rop2, 0); }
 
 int SetStretchBltMode(HDC h, int mode) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  int old = dc->st.stretch_mode;
-  dc->st.stretch_mode = mode;
-  return old;
+  return set_state(h, &DcState::stretch_mode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
-int GetStretchBltMode(HDC h) {
-  DeviceContext* dc = dc_from(h);
-  return dc ? dc->st.stretch_mode : 0;
-}
+int GetStretchBltMode(HDC h) { return get_state(h, &DcState::stretch_mode, 0); }
 
-UINT SetTextAlign(HDC h, UINT align) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc) return GDI_ERROR;
-  UINT old = dc->st.text_align;
-  dc->st.text_align = align;
-  return old;
-}
-UINT GetTextAlign(HDC h) {
-  DeviceContext* dc = dc_from(h);
-  return dc ? dc->st.text_align : GDI_ERROR;
-}
+UINT SetTextAlign(HDC h, UINT align) { return set_state(h, &DcState::text_align, align, true, GDI_ERROR); }
+UINT GetTextAlign(HDC h) { return get_state(h, &DcState::text_align, GDI_ERROR); }
 
 namespace {
 BOOL set_point(HDC h, POINT DcState::*field, int x, int y, bool offset, POINT* old) {

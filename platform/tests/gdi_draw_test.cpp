@@ -182,6 +182,44 @@ TEST(GdiDc, ObjectsSelectDeleteAndRefuseBadHandles) {
   DeleteObject(font);
 }
 
+// The DC's drawing attributes: a setter gives the old value, refuses one
+// out of its range and leaves the attribute; a bad handle gets the failure.
+TEST(GdiDc, AttributesGiveTheOldValueAndRefuseBadOnes) {
+  struct Case {
+    const char* name;
+    std::function<long(HDC, long)> set;
+    std::function<long(HDC)> get;
+    long initial, value, bad, fail;
+  };
+  const Case cases[] = {
+      {"BkMode", [](HDC d, long v) { return long{SetBkMode(d, static_cast<int>(v))}; },
+       [](HDC d) { return long{GetBkMode(d)}; }, OPAQUE, TRANSPARENT, 7, 0},
+      {"ROP2", [](HDC d, long v) { return long{SetROP2(d, static_cast<int>(v))}; },
+       [](HDC d) { return long{GetROP2(d)}; }, R2_COPYPEN, R2_XORPEN, R2_WHITE + 1, 0},
+      {"StretchBltMode", [](HDC d, long v) { return long{SetStretchBltMode(d, static_cast<int>(v))}; },
+       [](HDC d) { return long{GetStretchBltMode(d)}; }, BLACKONWHITE, HALFTONE, 0, 0},
+      {"TextColor", [](HDC d, long v) { return static_cast<long>(SetTextColor(d, static_cast<COLORREF>(v))); },
+       [](HDC d) { return static_cast<long>(GetTextColor(d)); }, 0x000000, 0x123456, -1,
+       static_cast<long>(CLR_INVALID)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(c.get(dc), c.initial);
+    EXPECT_EQ(c.set(dc, c.value), c.initial);
+    EXPECT_EQ(c.get(dc), c.value);
+    if (c.bad >= 0) {
+      EXPECT_EQ(c.set(dc, c.bad), 0);
+      EXPECT_EQ(c.get(dc), c.value);
+    }
+    DeleteDC(dc);
+    HDC gone = reinterpret_cast<HDC>(static_cast<UINT_PTR>(0xDEAD0));
+    EXPECT_EQ(c.set(gone, c.value), c.fail);
+    EXPECT_EQ(c.get(gone), c.fail);
+  }
+}
+
 TEST(GdiDc, MemoryDcsDrawIntoTheirBitmap) {
   Canvas screen(10, 10);
   HDC a = CreateCompatibleDC(screen.dc);
