@@ -8,6 +8,7 @@
 #include "backend/backend.h"
 #include "x11_support.h"
 
+#include "tests/support/x11_window_search.h"
 #include "tests/support/xvfb.h"
 
 #include <win/dialogs.h>
@@ -61,43 +62,7 @@ telvana::test::Xvfb* g_x = nullptr;
 using x11test::OnThisDisplay;
 
 
-int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
-
-// Any window of the display with this WM_NAME, searched through the whole
-// tree (a window manager's frames included); None when there is none.
-// Windows that go while it looks are passed over.
-Window x_window_named(Display* dpy, const std::string& title) {
-  XSync(dpy, False);
-  auto* previous = XSetErrorHandler(ignore_x_errors);
-  struct Restore {
-    Display* dpy;
-    XErrorHandler handler;
-    ~Restore() {
-      XSync(dpy, False);
-      XSetErrorHandler(handler);
-    }
-  } restore{dpy, previous};
-  std::vector<Window> todo{DefaultRootWindow(dpy)};
-  while (!todo.empty()) {
-    Window cur = todo.back(), root = None, parent = None, *kids = nullptr;
-    todo.pop_back();
-    unsigned n = 0;
-    if (!XQueryTree(dpy, cur, &root, &parent, &kids, &n)) continue;
-    for (unsigned i = 0; i < n; ++i) {
-      char* name = nullptr;
-      bool match = XFetchName(dpy, kids[i], &name) && name && title == name;
-      if (name) XFree(name);
-      if (match) {
-        Window w = kids[i];
-        XFree(kids);
-        return w;
-      }
-      todo.push_back(kids[i]);
-    }
-    if (kids) XFree(kids);
-  }
-  return None;
-}
+using telvana::test::x_window_named;
 
 void register_plain(const char* name, WNDPROC proc = DefWindowProc) {
   WNDCLASS wc;

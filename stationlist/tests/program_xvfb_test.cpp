@@ -58,27 +58,15 @@ bool wait_for_windows(std::size_t count, std::chrono::milliseconds timeout) {
 // The screen rectangle of the shown X window with the editor's caption:
 // without a window manager the whole window, frame and caption included
 // (the platform draws them).
-bool client_area(Display* dpy, Window w, win::RECT& r) {
-  char* name = nullptr;
-  if (XFetchName(dpy, w, &name) && name) {
-    const bool match = std::string(name) == kTitle;
-    XFree(name);
-    Window child;
-    XWindowAttributes a;
-    int x = 0, y = 0;
-    if (match && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable &&
-        XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child)) {
-      r = {x, y, x + a.width, y + a.height};
-      return true;
-    }
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return false;
-  bool found = false;
-  for (unsigned i = 0; i < count && !found; ++i) found = client_area(dpy, children[i], r);
-  if (children) XFree(children);
-  return found;
+bool client_area(Display* dpy, win::RECT& r) {
+  Window w = telvana::test::x_window_named(dpy, kTitle, true), child;
+  XWindowAttributes a;
+  int x = 0, y = 0;
+  if (w == None || !XGetWindowAttributes(dpy, w, &a) ||
+      !XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+    return false;
+  r = {x, y, x + a.width, y + a.height};
+  return true;
 }
 
 TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
@@ -100,7 +88,7 @@ TEST(ProgramOnX, LoadsEditsSavesAndQuits) {
   // The client area on the screen, as the X server has it (the screenshot's).
   Display* dpy = XOpenDisplay(x.display().c_str());
   ASSERT_NE(dpy, nullptr);
-  ASSERT_TRUE(client_area(dpy, DefaultRootWindow(dpy), rect));
+  ASSERT_TRUE(client_area(dpy, rect));
 
   auto xdotool = [&](std::vector<std::string> args) { telvana::test::xdotool(x, std::move(args)); };
   auto keys = [&](std::vector<std::string> names) {

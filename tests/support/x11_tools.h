@@ -1,7 +1,7 @@
 // Helpers for tests that drive whole programs on a private X server: the
 // screen inside a rectangle, xdotool as the user's hands, waiting for what
 // another process does, and letting go of the display before the server
-// ends.
+// ends (and, from x11_window_search.h, finding an X window by its name).
 //
 // Include it last, after the platform's headers (it brings Xlib's macros
 // with tests/support/xvfb.h).
@@ -12,6 +12,7 @@
 
 #include <win/base.h>
 
+#include "tests/support/x11_window_search.h"
 #include "tests/support/xvfb.h"
 #include <X11/Xutil.h>
 
