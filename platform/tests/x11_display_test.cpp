@@ -321,3 +321,25 @@ TEST_F(Display_, CloseRequestsAndPingsFromTheWindowManagerSide) {
   }
   EXPECT_TRUE(pong);
 }
+
+// Titles another client wrote are outside input: whatever bytes they hold
+// come out as valid UTF-8 without NULs, and the legacy Latin-1 title keeps
+// what Latin-1 can say.
+TEST(TitleText, ForeignBytesBecomeValidTextBothWays) {
+  using platform::x11::repair_utf8;
+  using platform::x11::utf8_to_latin1;
+  struct Case {
+    std::string in, utf8, latin1;
+  } cases[] = {
+      {"Telvana", "Telvana", "Telvana"},
+      {"Kan\xC3\xA1l \xC4\x8C" "T", "Kan\xC3\xA1l \xC4\x8C" "T", "Kan\xE1l ?T"},
+      {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b", "a?b"},
+      {"\xC0\xAF.", "\xEF\xBF\xBD\xEF\xBF\xBD.", "??."},
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD", "cut ??"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(repair_utf8(c.in), c.utf8);
+    EXPECT_EQ(utf8_to_latin1(c.in), c.latin1);
+  }
+}

@@ -2,6 +2,7 @@
 #include "backend/x11/properties.h"
 
 #include "backend/x11/connection.h"
+#include "common/utf8.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -69,31 +70,10 @@ std::optional<std::vector<std::uint8_t>> read_bytes(Display* dpy, Window w, Atom
 std::string repair_utf8(std::string_view in) {
   std::string out;
   out.reserve(in.size());
-  std::size_t i = 0;
-  while (i < in.size()) {
-    unsigned char c = static_cast<unsigned char>(in[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len != 0 && i + len <= in.size();
-    std::uint32_t cp = 0;
-    if (ok) {
-      cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-      for (std::size_t k = 1; k < len && ok; ++k) {
-        unsigned char d = static_cast<unsigned char>(in[i + k]);
-        ok = (d & 0xC0) == 0x80;
-        cp = (cp << 6) | (d & 0x3F);
-      }
-      // Overlong forms, surrogates and values beyond U+10FFFF are invalid.
-      static const std::uint32_t min_cp[] = {0, 0, 0x80, 0x800, 0x10000};
-      ok = ok && cp >= min_cp[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    }
-    if (ok && cp == 0) ok = false;  // an embedded NUL would cut C strings short
-    if (ok) {
-      out.append(in.substr(i, len));
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
+  for (std::size_t i = 0; i < in.size();) {
+    char32_t c = utf8::decode(in, i);
+    // An embedded NUL would cut C strings short.
+    utf8::append(out, c == 0 ? 0xFFFD : c);
   }
   return out;
 }
@@ -115,19 +95,10 @@ std::string latin1_to_utf8(std::string_view in) {
 }
 
 std::string utf8_to_latin1(std::string_view in) {
-  std::string s = repair_utf8(in);
   std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    std::uint32_t cp = len == 2 ? ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F) : 0x100;
-    out += cp < 0x100 ? static_cast<char>(cp) : '?';
-    i += len;
+  for (std::size_t i = 0; i < in.size();) {
+    char32_t c = utf8::decode(in, i);
+    out += c != 0 && c < 0x100 ? static_cast<char>(c) : '?';
   }
   return out;
 }
