@@ -63,6 +63,24 @@ win::RECT rect_of(win::HWND h) {
   return r;
 }
 
+// The picture stands inside the frame.
+void expect_within(const win::RECT& inner, const win::RECT& outer) {
+  EXPECT_GE(inner.left, outer.left);
+  EXPECT_LE(inner.right, outer.right);
+  EXPECT_GE(inner.top, outer.top);
+  EXPECT_LE(inner.bottom, outer.bottom);
+}
+
+// A drag with the left button from `from` to `to`, by way of the middle.
+void drag(telvana::test::Xvfb& x, win::POINT from, win::POINT to) {
+  auto at = [](int px, int py) { return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py)}; };
+  telvana::test::xdotool(x, at(from.x, from.y));
+  telvana::test::xdotool(x, {"mousedown", "1"});
+  telvana::test::xdotool(x, at((from.x + to.x) / 2, (from.y + to.y) / 2));
+  telvana::test::xdotool(x, at(to.x, to.y));
+  telvana::test::xdotool(x, {"mouseup", "1"});
+}
+
 class MarvexOnX : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -160,9 +178,7 @@ TEST_F(MarvexOnX, EveryDesignShowsThePictureInsideItsSkin) {
     SCOPED_TRACE("design " + std::to_string(design));
     telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
     ASSERT_TRUE(x.ok()) << x.error();
-    struct DisplayGuard {
-      ~DisplayGuard() { platform::use_backend(nullptr); }
-    } guard;
+    telvana::test::DisplayReset guard;
     write_settings(design);
     start(x);
     Display* dpy = XOpenDisplay(x.display().c_str());
@@ -182,9 +198,7 @@ TEST_F(MarvexOnX, EveryDesignShowsThePictureInsideItsSkin) {
 TEST_F(MarvexOnX, WithoutAWindowManagerThePictureFillsTheFrame) {
   telvana::test::Xvfb x({.width = 1024, .height = 768});
   ASSERT_TRUE(x.ok()) << x.error();
-  struct DisplayGuard {
-    ~DisplayGuard() { platform::use_backend(nullptr); }
-  } guard;
+  telvana::test::DisplayReset guard;
   write_settings(0, 348, 420);
   start(x, 420);
   Display* dpy = XOpenDisplay(x.display().c_str());
@@ -199,9 +213,7 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
     telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
     ASSERT_TRUE(x.ok()) << x.error();
-    struct DisplayGuard {
-      ~DisplayGuard() { platform::use_backend(nullptr); }
-    } guard;
+    telvana::test::DisplayReset guard;
     write_settings(1);
     start(x);
     win::RECT before = rect_of(m_frame);
@@ -213,17 +225,8 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     }
     // Press on the panel's background right of the Exit button's column,
     // drag it 200 left and 150 up, then move over it once more.
-    auto xdotool = [&](std::vector<std::string> args) {
-      args.insert(args.begin(), "/usr/bin/xdotool");
-      pid_t p = x.spawn(args);
-      ASSERT_TRUE(x.wait_child(p, 5s).has_value()) << args[1];
-      std::this_thread::sleep_for(150ms);
-    };
-    xdotool({"mousemove", "520", "655"});
-    xdotool({"mousedown", "1"});
-    xdotool({"mousemove", "420", "580"});
-    xdotool({"mousemove", "320", "505"});
-    xdotool({"mouseup", "1"});
+    auto xdotool = [&](std::vector<std::string> args) { telvana::test::xdotool(x, std::move(args)); };
+    drag(x, {520, 655}, {320, 505});
     xdotool({"mousemove", "325", "507"});
     ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).bottom == 450; }, 5s))
         << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top << " was at " << before.left << ","
@@ -232,11 +235,7 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     EXPECT_EQ(fr.left, before.left - 200);
     EXPECT_EQ(fr.top, before.top - 150);
     // The picture stands inside the frame again.
-    win::RECT vr = rect_of(m_video);
-    EXPECT_GE(vr.left, fr.left);
-    EXPECT_LE(vr.right, fr.right);
-    EXPECT_GE(vr.top, fr.top);
-    EXPECT_LE(vr.bottom, fr.bottom);
+    expect_within(rect_of(m_video), fr);
     std::this_thread::sleep_for(400ms);
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);
@@ -246,11 +245,7 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     // it at the next move over it, the panel stays.
     const win::RECT panel_before = rect_of(win::FindWindow("TForm1", "Telvana"));
     const int px = fr.left + 4, py = fr.top + 130;
-    xdotool({"mousemove", std::to_string(px), std::to_string(py)});
-    xdotool({"mousedown", "1"});
-    xdotool({"mousemove", std::to_string(px + 50), std::to_string(py + 30)});
-    xdotool({"mousemove", std::to_string(px + 100), std::to_string(py + 60)});
-    xdotool({"mouseup", "1"});
+    drag(x, {px, py}, {px + 100, py + 60});
     xdotool({"mousemove", std::to_string(px + 101), std::to_string(py + 61)});
     ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).left == fr.left + 100; }, 5s))
         << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top;
@@ -260,11 +255,7 @@ TEST_F(MarvexOnX, DraggingTheLockedPanelTakesFrameAndPictureAlong) {
     EXPECT_EQ(panel_after.left, panel_before.left);
     EXPECT_EQ(panel_after.top, panel_before.top);
     std::this_thread::sleep_for(400ms);
-    vr = rect_of(m_video);
-    EXPECT_GE(vr.left, moved.left);
-    EXPECT_LE(vr.right, moved.right);
-    EXPECT_GE(vr.top, moved.top);
-    EXPECT_LE(vr.bottom, moved.bottom);
+    expect_within(rect_of(m_video), moved);
     expect_picture_in_skin(dpy, 1, std::string("marvex_x11_frame_dragged") + (wm ? "_wm" : "") + ".png");
     XCloseDisplay(dpy);
     stop(x);
@@ -279,17 +270,10 @@ TEST_F(MarvexOnX, FullVideoCoversTheScreenAndComesBack) {
     SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
     telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
     ASSERT_TRUE(x.ok()) << x.error();
-    struct DisplayGuard {
-      ~DisplayGuard() { platform::use_backend(nullptr); }
-    } guard;
+    telvana::test::DisplayReset guard;
     write_settings(0);
     start(x);
-    auto xdotool = [&](std::vector<std::string> args) {
-      args.insert(args.begin(), "/usr/bin/xdotool");
-      pid_t p = x.spawn(args);
-      ASSERT_TRUE(x.wait_child(p, 5s).has_value()) << args[1];
-      std::this_thread::sleep_for(150ms);
-    };
+    auto xdotool = [&](std::vector<std::string> args) { telvana::test::xdotool(x, std::move(args)); };
     auto same = [](const win::RECT& a, const win::RECT& b) {
       return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
