@@ -228,9 +228,7 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
       w.parent = ev.xreparent.parent;
       // A parked window the manager let go sits where its frame was.
       if (w.parked && w.parent == m_c->root()) {
-        XMoveResizeWindow(m_c->dpy(), w.xid, w.client.left, w.client.top,
-                          static_cast<unsigned>(w.client.right - w.client.left),
-                          static_cast<unsigned>(w.client.bottom - w.client.top));
+        move_to_client(w);
         XFlush(m_c->dpy());
       }
       return false;
@@ -537,9 +535,13 @@ void X11Backend::park(Win& w) {
   w.requested.clear();
   // In a frame, the move waits until the manager has put the window back
   // on the root (ReparentNotify): moved now, it would move inside the frame.
-  if (w.parent == m_c->root())
-    XMoveResizeWindow(dpy, w.xid, w.client.left, w.client.top, static_cast<unsigned>(w.client.right - w.client.left),
-                      static_cast<unsigned>(w.client.bottom - w.client.top));
+  if (w.parent == m_c->root()) move_to_client(w);
+}
+
+void X11Backend::move_to_client(const Win& w) {
+  XMoveResizeWindow(m_c->dpy(), w.xid, w.client.left, w.client.top,
+                    static_cast<unsigned>(w.client.right - w.client.left),
+                    static_cast<unsigned>(w.client.bottom - w.client.top));
 }
 
 void X11Backend::unpark(Win& w) {
@@ -576,8 +578,7 @@ void X11Backend::set_geometry(NativeId id, const RECT& rect) {
   if (w->parked) {
     w->client = r;
     w->requested.clear();
-    if (w->parent == m_c->root())
-      XMoveResizeWindow(m_c->dpy(), w->xid, r.left, r.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (w->parent == m_c->root()) move_to_client(*w);
     if (!off) {
       w->requested.push_back(r);
       unpark(*w);

@@ -125,6 +125,8 @@ class X11Backend final : public Backend, private MessageHost {
   void on_property(Win& w, const XPropertyEvent& ev);
   bool off_screen(const Win& w, const RECT& r) const;
   void park(Win& w);
+  // Puts the X window at the rectangle the core gave it (w.client).
+  void move_to_client(const Win& w);
   void unpark(Win& w);
   // True when the core has work: a window was asked to repaint itself.
   bool run_timers();
