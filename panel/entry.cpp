@@ -2,6 +2,7 @@
 #include "entry.h"
 
 #include "frame_form.h"
+#include "clipboard_form.h"
 #include "other_forms.h"
 #include "panel_form.h"
 #include "panel_state.h"

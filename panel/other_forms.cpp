@@ -8,7 +8,6 @@ TForm4* Form4 = nullptr;
 TForm5* Form5 = nullptr;
 TForm6* Form6 = nullptr;
 TForm8* Form8 = nullptr;
-TForm9* Form9 = nullptr;
 
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) { SetCaption("Quick Help"); }
 TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) { SetCaption("Color Presets"); }
@@ -16,6 +15,5 @@ TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) { SetCaption("TV Window Size"
 TForm6::TForm6(TComponent* AOwner) : TForm(AOwner) { SetCaption("About"); }
 
 TForm8::TForm8(TComponent* AOwner) : TForm(AOwner) { SetCaption("Choose TV-Design"); }
-TForm9::TForm9(TComponent* AOwner) : TForm(AOwner) { SetCaption("Clipboard"); }
 
 }  // namespace marvex

@@ -1,6 +1,7 @@
 // The panel's dialogs that are created at start in their order but filled
 // by later parts of the panel; until then each is an empty, hidden form.
-// The frame window Form7 is in frame_form.h.
+// The frame window Form7 is in frame_form.h, the clipboard viewer Form9 in
+// clipboard_form.h.
 #pragma once
 
 #include <forms/forms.h>
@@ -34,16 +35,10 @@ class TForm8 : public TForm {  // design chooser
   explicit TForm8(TComponent* AOwner);
 };
 
-class TForm9 : public TForm {  // clipboard viewer
- public:
-  explicit TForm9(TComponent* AOwner);
-};
-
 extern TForm2* Form2;
 extern TForm4* Form4;
 extern TForm5* Form5;
 extern TForm6* Form6;
 extern TForm8* Form8;
-extern TForm9* Form9;
 
 }  // namespace marvex

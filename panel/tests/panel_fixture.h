@@ -6,6 +6,7 @@
 #pragma once
 
 #include "frame_form.h"
+#include "clipboard_form.h"
 #include "other_forms.h"
 #include "panel_form.h"
 #include "panel_state.h"
