@@ -51,7 +51,9 @@ XImage* make_image(Display* dpy, Visual* visual, int depth, const std::uint32_t*
   return img;
 }
 
-std::uint32_t unpack(const XImage* img, unsigned long v) {
+}  // namespace
+
+std::uint32_t unpack_pixel(const XImage* img, unsigned long v) {
   auto take = [&](unsigned long mask) -> std::uint32_t {
     if (!mask) return 0;
     int shift = __builtin_ctzl(mask);
@@ -61,6 +63,8 @@ std::uint32_t unpack(const XImage* img, unsigned long v) {
   };
   return (take(img->red_mask) << 16) | (take(img->green_mask) << 8) | take(img->blue_mask);
 }
+
+namespace {
 
 std::optional<Pixmap> root_pixmap(Connection& c) {
   auto v = read_card32_one(c.dpy(), c.root(), c.atoms()._XROOTPMAP_ID, XA_PIXMAP);
@@ -154,6 +158,7 @@ bool Desktop::set_wallpaper(const Surface* image, bool tiled) {
   std::uint32_t id = static_cast<std::uint32_t>(pm);
   write_card32(dpy, root, xroot, XA_PIXMAP, {&id, 1});
   write_card32(dpy, root, esetroot, XA_PIXMAP, {&id, 1});
+  write_card32(dpy, root, XInternAtom(dpy, kOwnWallpaperProperty, False), XA_PIXMAP, {&id, 1});
   XSetWindowBackgroundPixmap(dpy, root, pm);
   XClearWindow(dpy, root);
   XSetCloseDownMode(dpy, RetainPermanent);
@@ -203,7 +208,7 @@ bool Desktop::load_background(const win::RECT& r) {
   }
   m_bg.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) m_bg[static_cast<std::size_t>(y) * w + x] = unpack(img, XGetPixel(img, x, y));
+    for (int x = 0; x < w; ++x) m_bg[static_cast<std::size_t>(y) * w + x] = unpack_pixel(img, XGetPixel(img, x, y));
   XDestroyImage(img);
   m_bg_pixmap = *pm;
   m_bg_rect = r;

@@ -16,6 +16,14 @@ namespace platform::x11 {
 // The background colour where no wallpaper covers the desktop.
 inline constexpr std::uint32_t kDesktopColour = 0x008080;
 
+// The root property naming the background pixmap the platform set last
+// (XA_PIXMAP): while _XROOTPMAP_ID names the same, the desktop shows a
+// wallpaper of ours.
+inline constexpr const char* kOwnWallpaperProperty = "TELVANA_WALLPAPER";
+
+// An image pixel as 0x00RRGGBB, by the image's channel masks.
+std::uint32_t unpack_pixel(const XImage* img, unsigned long v);
+
 // Fills a w x h desktop picture: `image` tiled from the top-left corner,
 // or centred on the desktop colour (null: the colour alone).
 std::vector<std::uint32_t> compose_wallpaper(const Surface* image, bool tiled, int w, int h);
@@ -28,6 +36,10 @@ class Desktop {
   // Sets the root background from a separate connection whose resources
   // outlive the program. False when the server refused.
   bool set_wallpaper(const Surface* image, bool tiled);
+  // Backend::read_desktop_background (desktop_background.cpp): a root
+  // pixmap of ours, else the one the root-pixmap property names, tiled
+  // over the screen, else the root's plain colour.
+  bool read_background(Surface& picture);
 
   void overlay_on_desktop(bool on);
   bool overlay_on_desktop() const { return m_overlay_on; }

@@ -893,6 +893,8 @@ bool X11Backend::set_wallpaper(const Surface* image, bool tiled) {
   return m_desktop->set_wallpaper(image, tiled);
 }
 
+bool X11Backend::read_desktop_background(Surface& picture) { return m_desktop->read_background(picture); }
+
 void X11Backend::overlay_on_desktop(bool on) {
   Backend::overlay_on_desktop(on);
   m_desktop->overlay_on_desktop(on);
