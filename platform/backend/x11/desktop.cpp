@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include <unistd.h>
+
 namespace platform::x11 {
 
 namespace {
@@ -102,6 +104,7 @@ Desktop::Desktop(Connection& c) : m_c(c) {
   gv.subwindow_mode = ClipByChildren;  // only the uncovered desktop is painted
   gv.graphics_exposures = False;
   m_gc = XCreateGC(c.dpy(), c.root(), GCSubwindowMode | GCGraphicsExposures, &gv);
+  m_painting = XInternAtom(c.dpy(), kPaintingProperty, False);
 }
 
 Desktop::~Desktop() {
@@ -173,8 +176,11 @@ void Desktop::overlay_on_desktop(bool on) {
   m_overlay_on = on;
   if (on) {
     m_c.add_foreign_mask(m_c.root(), ExposureMask | PropertyChangeMask);
+    std::uint32_t pid = static_cast<std::uint32_t>(getpid());
+    write_card32(m_c.dpy(), m_c.root(), m_painting, XA_CARDINAL, {&pid, 1});
   } else {
     m_c.remove_foreign_mask(m_c.root(), ExposureMask | PropertyChangeMask);
+    XDeleteProperty(m_c.dpy(), m_c.root(), m_painting);
     // Give the desktop back its own pixels where the picture was.
     if (m_last.active)
       XClearArea(m_c.dpy(), m_c.root(), m_last.rect.left, m_last.rect.top,
@@ -183,6 +189,17 @@ void Desktop::overlay_on_desktop(bool on) {
     m_last = {};
     XFlush(m_c.dpy());
   }
+}
+
+void Desktop::sweep_left_picture() {
+  if (m_overlay_on || !read_card32_one(m_c.dpy(), m_c.root(), m_painting, XA_CARDINAL)) return;
+  // The painter takes the property away before it empties the plane, so
+  // one still there belongs to a painter that ended without doing so. A
+  // sweep that overtakes a painter's own clearing only repaints what the
+  // background shows anyway.
+  XDeleteProperty(m_c.dpy(), m_c.root(), m_painting);
+  XClearArea(m_c.dpy(), m_c.root(), 0, 0, 0, 0, False);
+  XFlush(m_c.dpy());
 }
 
 bool Desktop::load_background(const win::RECT& r) {

@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kDesktopColour = 0x008080;
 // (XA_PIXMAP): while _XROOTPMAP_ID names the same, the desktop shows a
 // wallpaper of ours.
 inline constexpr const char* kOwnWallpaperProperty = "TELVANA_WALLPAPER";
+// The root property a process sets while it paints the picture onto the root.
+inline constexpr const char* kPaintingProperty = "TELVANA_DESKTOP_VIDEO";
 
 // An image pixel as 0x00RRGGBB, by the image's channel masks.
 std::uint32_t unpack_pixel(const XImage* img, unsigned long v);
@@ -41,8 +43,14 @@ class Desktop {
   // over the screen, else the root's plain colour.
   bool read_background(Surface& picture);
 
+  // While on, the root carries kPaintingProperty (CARDINAL, this process's
+  // id), so that others know a picture is painted there.
   void overlay_on_desktop(bool on);
   bool overlay_on_desktop() const { return m_overlay_on; }
+  // The plane went empty: when the process that painted it onto the root
+  // did not take it away (it was killed), the background is shown again
+  // wherever no window covers it. Any process of the platform may do it.
+  void sweep_left_picture();
   // Paints the plane onto the background (all of it, or `area` only, in
   // screen coordinates). Windows above the root are left alone.
   void paint_overlay(OverlayReader& overlay, const OverlayState& state, const win::RECT* area = nullptr);
@@ -56,6 +64,7 @@ class Desktop {
   Connection& m_c;
   bool m_overlay_on = false;
   GC m_gc = nullptr;
+  Atom m_painting = None;  // kPaintingProperty
   // The background pixels under the plane, read once per pixmap and place.
   Pixmap m_bg_pixmap = None;
   win::RECT m_bg_rect{};

@@ -441,6 +441,7 @@ bool X11Backend::check_overlay() {
     }
   }
   if (m_desktop->overlay_on_desktop()) m_desktop->paint_overlay(m_overlay, st);
+  if (old.active && !st.active) m_desktop->sweep_left_picture();
   m_overlay_seen = st;
   return asked;
 }
