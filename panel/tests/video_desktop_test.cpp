@@ -62,11 +62,13 @@ class VideoDesktop : public PanelTest {
   }
   // The program ends and starts again on the same display and folder; the
   // video client keeps running.
-  void restart(const std::string& tv_lines) {
+  void restart() {
     delete forms::Application;
     forms::Application = new forms::TApplication;
     panel_state() = PanelState{};
-    start_panel(tv_lines);
+    start();
+    show();
+    commands.clear();
   }
 
   static void set_desktop_value(const char* name, const char* value) {
@@ -183,7 +185,7 @@ TEST_F(VideoDesktop, SwitchingOffGivesBackTheBackgroundSetBeforeAlsoAfterARestar
 
   // The next start begins in the mode: frame hidden, item unchecked, the
   // four items enabled, nothing of switching on done again.
-  restart("");
+  restart();
   PanelState& s = panel_state();
   EXPECT_EQ(s.SpecialMode, 0);
   EXPECT_FALSE(Form7->Visible());
