@@ -12,12 +12,9 @@ namespace platform::x11 {
 
 namespace {
 
-// Larger backgrounds are not read (no desktop has one; a hostile property
-// could name any pixmap).
-constexpr unsigned kMaxSide = 8192;
-
 // The pixmap tiled over a w x h picture from the root's origin, as the
-// server tiles a background. False when it is gone or does not fit.
+// server tiles a background; only the part that reaches the screen is
+// read. False when it is gone or of another depth.
 bool read_pixmap(Connection& c, Pixmap pm, int w, int h, Surface& out) {
   Display* dpy = c.dpy();
   ErrorTrap trap(dpy);
@@ -25,7 +22,9 @@ bool read_pixmap(Connection& c, Pixmap pm, int w, int h, Surface& out) {
   int x = 0, y = 0;
   unsigned pw = 0, ph = 0, border = 0, depth = 0;
   if (!XGetGeometry(dpy, pm, &root_return, &x, &y, &pw, &ph, &border, &depth) || trap.error_now()) return false;
-  if (static_cast<int>(depth) != c.depth() || pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide) return false;
+  if (static_cast<int>(depth) != c.depth() || pw == 0 || ph == 0 || w <= 0 || h <= 0) return false;
+  pw = std::min(pw, static_cast<unsigned>(w));
+  ph = std::min(ph, static_cast<unsigned>(h));
   XImage* img = XGetImage(dpy, pm, 0, 0, pw, ph, AllPlanes, ZPixmap);
   if (!img || trap.error_now()) {
     if (img) XDestroyImage(img);
@@ -39,7 +38,9 @@ bool read_pixmap(Connection& c, Pixmap pm, int w, int h, Surface& out) {
   }
   std::vector<std::uint32_t> tile(static_cast<std::size_t>(pw) * ph);
   for (unsigned ty = 0; ty < ph; ++ty)
-    for (unsigned tx = 0; tx < pw; ++tx) tile[static_cast<std::size_t>(ty) * pw + tx] = unpack_pixel(img, XGetPixel(img, static_cast<int>(tx), static_cast<int>(ty)));
+    for (unsigned tx = 0; tx < pw; ++tx)
+      tile[static_cast<std::size_t>(ty) * pw + tx] =
+          unpack_pixel(img, XGetPixel(img, static_cast<int>(tx), static_cast<int>(ty)));
   XDestroyImage(img);
   out.resize(w, h);
   for (int sy = 0; sy < h; ++sy) {
