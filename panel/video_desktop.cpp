@@ -57,7 +57,10 @@ std::string recorded_wallpaper() {
 bool is_video_desktop_picture(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path path(name);
+  std::string slashed = name;
+  for (char& c : slashed)
+    if (c == '\\') c = '/';
+  fs::path path(slashed);
   if (strcasecmp(path.filename().c_str(), ExtractFileName(kVideoDesktopPicture).c_str()) != 0) return false;
   fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   return fs::equivalent(folder, fs::current_path(ec), ec);

@@ -223,7 +223,7 @@ TEST_F(VideoDesktop, TheRecordedWallpaperComesBackWhenItIsAPictureOfItsOwn) {
     std::uint32_t shown_after;
   };
   for (const Case& c : {Case{folder + "/Blue.bmp", 0x0000C0}, Case{folder + "/Gone.bmp", theirs.row(100)[700]},
-                        Case{pink_path(), theirs.row(100)[700]}}) {
+                        Case{pink_path(), theirs.row(100)[700]}, Case{".\\pink.BMP", theirs.row(100)[700]}}) {
     SCOPED_TRACE(c.recorded);
     ASSERT_TRUE(win::WritePrivateProfileStringA("Desktop", "Wallpaper", c.recorded.c_str(),
                                                 (WindowsDirectory() + "/WIN.INI").c_str()));
