@@ -3,7 +3,8 @@
 // shows the station's moving picture, the panel stays in front of it and
 // works; after Ins again frame and picture are back above the panel and
 // the desktop shows the background it had before (a wallpaper program's
-// picture, a plain root colour).
+// picture, a plain root colour); the panel closed in the mode stores it and
+// leaves the pink wallpaper without any picture on it.
 #include <gtest/gtest.h>
 
 #include "artwork/manifest.h"
@@ -111,6 +112,11 @@ protected:
       for (const char* piece : d.pieces) m_scratch.copy_built(piece);
     }
     m_scratch.copy_built("Pink.bmp");
+  }
+  void TearDown() override { m_scratch.leave(HasFailure()); }
+
+  // The shipped settings file with the panel's place and the video desktop off.
+  void write_settings() {
     std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
     std::stringstream text;
     text << in.rdbuf();
@@ -125,7 +131,6 @@ protected:
                            "\nWidth=320\nHeight=240\nDesign=0\nSpecialMode=1\n");
     std::ofstream(m_scratch.path() + "/MARVEX.INI") << ini;
   }
-  void TearDown() override { m_scratch.leave(HasFailure()); }
 
   void save(const platform::Surface& shot, const std::string& name) {
     platform::write_png(std::string(TELVANA_TEST_DIR) + "/" + name + ".png", shot);
@@ -144,6 +149,7 @@ TEST_F(VideoDesktopOnX, InsMakesThePictureTheDesktopAndInsAgainGivesTheDesktopBa
     ASSERT_TRUE(x.ok()) << x.error();
     telvana::test::DisplayReset guard;
     set_background(x.display(), bg);
+    write_settings();
     pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
     ASSERT_GT(marvex, 0);
     win::HWND frame = nullptr, panel = nullptr;
@@ -221,8 +227,26 @@ TEST_F(VideoDesktopOnX, InsMakesThePictureTheDesktopAndInsAgainGivesTheDesktopBa
     int key_inside = 0;
     for (std::uint32_t p : interior.pixels) key_inside += p == kKey;
     EXPECT_EQ(key_inside, 0) << "the picture is not inside the frame";
+
+    // On once more, then the Exit button: the mode is stored, and with the
+    // programs gone the desktop shows the pink wallpaper alone, no picture left.
+    xdotool({"key", "Insert"});
+    ASSERT_TRUE(wait_until([&] { return !win::IsWindowVisible(frame); }, 5s)) << "the frame stays";
+    std::this_thread::sleep_for(500ms);
+    click(panel_rect.left + 306 + 7, panel_rect.top + 35 + 7);
+    EXPECT_TRUE(x.wait_child(marvex, 10s).has_value()) << "the panel did not end";
+    EXPECT_TRUE(wait_until([&] { return win::FindWindow("MARVEX", "MARVEX") == nullptr; }, 10s))
+        << "the video client did not end";
+    std::this_thread::sleep_for(500ms);
+    const platform::Surface after = grab(dpy, kScreen);
+    save(after, tag + "_exit");
+    EXPECT_EQ(count_outside(after, win::RECT{}, [](int, int, std::uint32_t p) { return p != kKey; }), 0)
+        << "the desktop does not show the pink wallpaper alone";
+    std::ifstream ini(m_scratch.path() + "/MARVEX.INI");
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_NE(text.str().find("\nSpecialMode=0\n"), std::string::npos) << "the mode is not stored";
     XCloseDisplay(dpy);
-    x.kill_child(marvex);
   }
 }
 
