@@ -18,6 +18,8 @@
 #include <forms/application.h>
 #include <win/user.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace marvex {
@@ -91,8 +93,9 @@ void panel_to_bottom_centre() {
 }
 
 void command_key(KeyWindow from, win::WORD key, TShiftState shift) {
-  // The preview's cell keys (Ctrl+1 .. Ctrl+4, Ctrl+0) come first: the
-  // preview's key handler is called here, and a key it takes ends here.
+  // The preview's cell keys (Ctrl+1 .. Ctrl+4, Ctrl+0) come first; a key
+  // the preview's handler takes goes no further:
+  //   if (preview_key_down(key, shift)) return;
 
   const PanelState& st = panel_state();
   switch (key) {
