@@ -6,6 +6,7 @@
 #include "other_forms.h"
 #include "panel_form.h"
 #include "panel_state.h"
+#include "preview.h"
 #include "quick_channel_form.h"
 
 namespace marvex {
@@ -27,6 +28,7 @@ void create_forms(const std::function<void()>& after_panel) {
   Application->CreateForm(Form7);
   Application->CreateForm(Form8);
   Application->CreateForm(Form9);
+  forward_preview_keys(Form1, Form7);
 }
 
 int run_panel() {
