@@ -245,9 +245,13 @@ TEST_F(Preview, CtrlZeroResumesTheRotationSilently) {
   tick();
   EXPECT_EQ(commands,
             (Commands{{CMD_RESIZE, 10485880}, {CMD_MOVE, 1000}, {CMD_SET_CHANNEL, 2}, {CMD_SNAPSHOT, 0}}));
+  // Both hit tests keep it parked while the rotation runs; the locked
+  // panel's places the frame above itself first.
   commands.clear();
   win::SendMessage(Form7->Handle(), win::WM_NCHITTEST, 0, win::MAKELONG(500, 400));
-  EXPECT_EQ(commands, (Commands{{CMD_MOVE, 1000}}));
+  win::SendMessage(Form1->Handle(), win::WM_NCHITTEST, 0, win::MAKELONG(410, 610));
+  EXPECT_EQ(commands, (Commands{{CMD_MOVE, 1000}, {CMD_MOVE, 1000}}));
+  EXPECT_EQ(Form7->BoundsRect(), Bounds(394, 339, 338, 261));
 }
 
 TEST_F(Preview, OnlyCtrlWithADigitZeroToFourAndOnlyInPreviewMode) {
