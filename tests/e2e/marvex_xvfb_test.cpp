@@ -391,7 +391,7 @@ TEST_F(MarvexOnX, PreviewShowsFourStationsAndOneOfThemLive) {
     auto shot_path = [&](const std::string& name) { return std::string(TELVANA_TEST_DIR) + "/" + name + suffix + ".png"; };
 
     // The frame takes the keys after a click on its left edge.
-    const win::RECT fr = rect_of(m_frame);
+    win::RECT fr = rect_of(m_frame);
     telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130)});
     telvana::test::xdotool(x, {"click", "1"});
     telvana::test::xdotool(x, {"key", "ctrl+v"});
@@ -432,6 +432,25 @@ TEST_F(MarvexOnX, PreviewShowsFourStationsAndOneOfThemLive) {
     EXPECT_TRUE(wait_until(four_pictures, 3s)) << "the four cells do not show four pictures";
     platform::write_png(shot_path("marvex_x11_preview_rotating"), rotating);
     platform::write_png(shot_path("marvex_x11_preview_screen"), grab(dpy, win::RECT{0, 0, 1024, 768}));
+
+    // The panel stays at the user's hand meanwhile: the context menu opens
+    // and the rotation goes on under it; the locked panel dragged 100 up
+    // takes the frame along, the video stays parked.
+    telvana::test::xdotool(x, {"click", "3"});
+    int before_menu = static_cast<int>(snapshots());
+    std::this_thread::sleep_for(1500ms);
+    platform::write_png(shot_path("marvex_x11_preview_menu"), grab(dpy, win::RECT{0, 0, 1024, 768}));
+    EXPECT_GE(snapshots() - before_menu, 2) << "the rotation stops while the menu is open";
+    telvana::test::xdotool(x, {"key", "Escape"});
+    drag(x, {520, 655}, {520, 555});
+    telvana::test::xdotool(x, {"mousemove", "522", "557"});
+    EXPECT_TRUE(wait_until([&] { return rect_of(m_frame).top == fr.top - 100; }, 5s))
+        << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top;
+    fr = rect_of(m_frame);
+    EXPECT_GE(rect_of(m_video).top, 768) << "the drag brought the parked video back";
+    int before_drag = static_cast<int>(snapshots());
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_GE(snapshots() - before_drag, 2) << "the rotation stops after the drag";
 
     // Ctrl+2: the second station live at cell 2's point, with its volume.
     telvana::test::xdotool(x, {"key", "ctrl+2"});
