@@ -117,7 +117,8 @@ void Timer1Timer(TObject*) {
   // clipboard in between) the cell keeps its last picture: an error box
   // twice a second would help nobody, and the next round tries again.
   TBitmap snapshot;
-  if (Clipboard()->get_bitmap(snapshot)) thumbnails()[static_cast<std::size_t>(s.PreviewIndex)]->Picture()->Assign(&snapshot);
+  if (Clipboard()->get_bitmap(snapshot))
+    thumbnails()[static_cast<std::size_t>(s.PreviewIndex)]->Picture()->Assign(&snapshot);
   s.PreviewIndex = next_preview_index(s.PreviewIndex);
 }
 

@@ -388,7 +388,9 @@ TEST_F(MarvexOnX, PreviewShowsFourStationsAndOneOfThemLive) {
     telvana::test::CommandRecorder recorder(x.display(), video_x);
     ASSERT_TRUE(recorder.ok()) << "the server has no RECORD extension";
     const std::string suffix = wm ? "_wm" : "";
-    auto shot_path = [&](const std::string& name) { return std::string(TELVANA_TEST_DIR) + "/" + name + suffix + ".png"; };
+    auto shot_path = [&](const std::string& name) {
+      return std::string(TELVANA_TEST_DIR) + "/" + name + suffix + ".png";
+    };
 
     // The frame takes the keys after a click on its left edge.
     win::RECT fr = rect_of(m_frame);
