@@ -13,6 +13,7 @@
 #include "panel_form.h"
 #include "panel_state.h"
 #include "placement_ops.h"
+#include "preview.h"
 #include "quick_channel_form.h"
 
 #include <forms/application.h>
@@ -94,8 +95,8 @@ void panel_to_bottom_centre() {
 
 void command_key(KeyWindow from, win::WORD key, TShiftState shift) {
   // The preview's cell keys (Ctrl+1 .. Ctrl+4, Ctrl+0) come first; a key
-  // the preview's handler takes goes no further:
-  //   if (preview_key_down(key, shift)) return;
+  // the preview's handler takes goes no further.
+  if (preview_key_down(key, shift)) return;
 
   const PanelState& st = panel_state();
   switch (key) {

@@ -11,6 +11,7 @@
 #include "modes.h"
 #include "modes_logic.h"
 #include "placement_ops.h"
+#include "preview.h"
 #include "program.h"
 #include "video_wait.h"
 
@@ -186,6 +187,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   links.menu = RxPopupMenu1;
   links.background = Image5;
   links.sliders = {RxSlider1, RxSlider2, RxSlider3, RxSlider4};
+  bind_preview_handlers();
 
   OnCreate = Method(this, &TForm1::FormCreate);
   OnShow = Method(this, &TForm1::FormShow);

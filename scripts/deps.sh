@@ -8,7 +8,7 @@ set -euo pipefail
 TELVANA_PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libx11-dev libxext-dev libxfixes-dev libxtst-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils x11-xserver-utils xdotool xclip openbox trayer imagemagick
   clang libclang-rt-14-dev

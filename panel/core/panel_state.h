@@ -36,7 +36,7 @@ struct PanelState {
   std::string SavedWallpaper;       // restored after the video desktop
   std::uint8_t Design = 0;          // 0 ATI, 1 Ocean, 2 Silver, 3 Metal
   bool PreviewOn = false;
-  int PreviewCell = 0;
+  int PreviewCell = 1;              // 1..4: the cell a stopped rotation shows live
   std::array<int, 4> PreviewChannels{};
   int PreviewIndex = 0;
   bool TrayMinimized = false;

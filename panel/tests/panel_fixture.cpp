@@ -75,6 +75,7 @@ void PanelTest::SetUp() {
   g_test = this;
   // A test may run SetUp again for a second case: every record starts empty.
   commands.clear();
+  on_command = nullptr;
   startup_commands.clear();
   closes = 0;
   cur_channel_at_close.clear();
@@ -182,7 +183,10 @@ win::HWND PanelTest::make_impostor_window() {
   return h;
 }
 
-void PanelTest::record_command(win::WORD id, win::LONG value) { commands.push_back({id, value}); }
+void PanelTest::record_command(win::WORD id, win::LONG value) {
+  commands.push_back({id, value});
+  if (on_command) on_command(id, value);
+}
 
 void PanelTest::record_close() {
   ++closes;

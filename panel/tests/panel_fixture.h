@@ -90,6 +90,9 @@ class PanelTest : public ::testing::Test {
 
   // What the video window got since the last clear.
   Commands commands;
+  // Runs after the video window recorded a command (a test's stand-in for
+  // what the video client does with it).
+  std::function<void(win::WORD id, win::LONG value)> on_command;
   // What it had got when the panel form was made (its start-up alone).
   Commands startup_commands;
   int closes = 0;

@@ -137,6 +137,34 @@ TEST_F(Clipboard, AnotherProgramsContentsReplaceOursAndDecodeOnDemand) {
   CloseClipboard();
 }
 
+// Another program's next snapshot whose change notice has not come yet
+// (it waits behind the command that took the snapshot): the next opening
+// of the clipboard reads it all the same.
+TEST_F(Clipboard, AnotherProgramsNewContentsAreReadBeforeTheirNoticeComes) {
+  HWND reader = top("reader", WS_POPUP, 0, 0, 1, 1);
+  auto contents_with = [&](std::uint32_t pixel) {
+    EXPECT_TRUE(OpenClipboard(reader));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, picture(3, 3, pixel));
+    CloseClipboard();
+    return platform::backend().clipboard_read();
+  };
+  platform::ClipboardData first = contents_with(0x00FF0000), second = contents_with(0x0000FF00);
+  auto pixel_read = [&] {
+    std::uint32_t pixel = 0;
+    EXPECT_TRUE(OpenClipboard(reader));
+    if (auto bm = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)))
+      pixel = platform::bitmap_surface(bm)->row(2)[2] & 0xFFFFFF;
+    CloseClipboard();
+    return pixel;
+  };
+  platform::backend().clipboard_publish(first);
+  platform::core_events().clipboard_changed();
+  EXPECT_EQ(pixel_read(), 0xFF0000u);
+  platform::backend().clipboard_publish(second);
+  EXPECT_EQ(pixel_read(), 0x00FF00u);
+}
+
 TEST_F(Clipboard, MisuseAndMalformedDataAreRefused) {
   HWND owner = top("owner", WS_POPUP, 0, 0, 1, 1);
   EXPECT_EQ(SetClipboardData(CF_TEXT, text_block("x")), nullptr) << "not open";

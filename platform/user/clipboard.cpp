@@ -3,7 +3,8 @@
 // after a change they go to the backend as bytes (CF_TEXT as UTF-8, CF_DIB
 // as a packed DIB, a CF_BITMAP turned into one), which on X11 puts them on
 // the CLIPBOARD selection. Contents another process owns are read from the
-// backend and turned into handles on demand. Viewers (SetClipboardViewer)
+// backend and turned into handles on demand, once per opening of the
+// clipboard. Viewers (SetClipboardViewer)
 // get WM_DRAWCLIPBOARD and listeners WM_CLIPBOARDUPDATE after every change.
 #include "user/internal.h"
 
@@ -171,7 +172,7 @@ HANDLE local_item(UINT format) {
   return made;
 }
 
-// Another owner's contents as handles: read once per change.
+// Another owner's contents as handles: read once per opening.
 void fetch_remote() {
   Clipboard& c = C();
   free_items();
@@ -260,6 +261,10 @@ BOOL OpenClipboard(HWND owner) {
   c.open = true;
   c.opener = owner;
   c.changed = false;
+  // Another owner's contents are read anew in every opening: its notice of
+  // a change may still wait behind a message this program is sending (a
+  // snapshot read right after the command that took it).
+  if (!c.ours) g_remote_fetched = false;
   return TRUE;
 }
 

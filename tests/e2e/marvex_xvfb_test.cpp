@@ -2,7 +2,8 @@
 // without a window manager: the skinned frame stands above the panel with
 // the station's picture inside it, after a drag of the locked panel frame
 // and picture stand above the panel's new place, and the picture follows
-// the frame dragged on its own.
+// the frame dragged on its own; preview mode shows four stations at once
+// and one of them live.
 #include <gtest/gtest.h>
 
 #include "artwork/manifest.h"
@@ -14,8 +15,10 @@
 
 #include "tests/support/scratch_folder.h"
 // Last: Xlib's macros must not meet the platform's names.
+#include "tests/support/x11_command_recorder.h"
 #include "tests/support/x11_tools.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -312,6 +315,204 @@ TEST_F(MarvexOnX, FullVideoCoversTheScreenAndComesBack) {
     EXPECT_TRUE(wait_until([&] { return same(rect_of(panel), panel_before); }, 5s));
     std::this_thread::sleep_for(400ms);
     expect_picture_in_skin(dpy, 0, std::string("marvex_x11_after_full_video") + (wm ? "_wm" : "") + ".png");
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
+// The mean colour of [x0, x1) x [y0, y1) of a shot.
+std::array<double, 3> mean_colour(const platform::Surface& s, int x0, int y0, int x1, int y1) {
+  std::array<double, 3> m{};
+  double n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, n += 1) {
+      std::uint32_t p = s.row(y)[x];
+      m[0] += (p >> 16) & 0xFF, m[1] += (p >> 8) & 0xFF, m[2] += p & 0xFF;
+    }
+  for (double& c : m) c /= n;
+  return m;
+}
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+}
+
+// Pixels that differ between two shots of the same size.
+int changed_pixels(const platform::Surface& a, const platform::Surface& b) {
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) n += a.row(y)[x] != b.row(y)[x];
+  return n;
+}
+
+// The window commands recorded, as (command, value) of WM_COMMAND.
+using Sent = std::vector<std::pair<int, int>>;
+Sent commands_of(const std::vector<telvana::test::SentMessage>& messages) {
+  Sent out;
+  for (const auto& m : messages)
+    if (m.message == win::WM_COMMAND) out.push_back({static_cast<int>(m.wparam & 0xFFFF), m.lparam});
+  return out;
+}
+bool has(const Sent& sent, int command, int value) {
+  return std::find(sent.begin(), sent.end(), std::make_pair(command, value)) != sent.end();
+}
+
+// Preview mode with the real programs: Ctrl+V fills the four cells with
+// the pictures of the band's first four stations (channels 1, 3, 5 and 8
+// of the shipped line-up), each its own; Ctrl+2 shows the second station
+// live in cell 2 with its own volume; Ctrl+0 resumes the rotation; Ctrl+V
+// again brings the normal picture back with the slider's volume.
+TEST_F(MarvexOnX, PreviewShowsFourStationsAndOneOfThemLive) {
+  constexpr int kSetVolume = 20100, kSetChannel = 20101, kSnapshot = 20111, kMove = 20112;
+  for (bool wm : {false, true}) {
+    SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    write_settings(0);
+    {
+      // Nova Sport (slot 3, the second station) gets a volume of its own.
+      std::ifstream in(m_folder + "/MARVEX.INI");
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string ini = text.str();
+      std::size_t at = ini.find("\nVolume3=500\n");
+      ASSERT_NE(at, std::string::npos);
+      ini.replace(at, 13, "\nVolume3=730\n");
+      std::ofstream(m_folder + "/MARVEX.INI") << ini;
+    }
+    start(x);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    Window video_x = telvana::test::x_window_named(dpy, "MARVEX");
+    ASSERT_NE(video_x, None);
+    telvana::test::CommandRecorder recorder(x.display(), video_x);
+    ASSERT_TRUE(recorder.ok()) << "the server has no RECORD extension";
+    const std::string suffix = wm ? "_wm" : "";
+    auto shot_path = [&](const std::string& name) {
+      return std::string(TELVANA_TEST_DIR) + "/" + name + suffix + ".png";
+    };
+
+    // The frame takes the keys after a click on its left edge.
+    win::RECT fr = rect_of(m_frame);
+    telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130)});
+    telvana::test::xdotool(x, {"click", "1"});
+    telvana::test::xdotool(x, {"key", "ctrl+v"});
+
+    // The cells as the frame lays them out at 338 x 261 (the lower two
+    // moved down with the bottom edge), a few pixels inside each.
+    const std::array<win::RECT, 4> cells{win::RECT{12, 14, 163, 125}, win::RECT{172, 14, 323, 125},
+                                         win::RECT{172, 135, 323, 246}, win::RECT{12, 135, 163, 246}};
+    // The video parks below the screen at the first tick; a round of four
+    // ticks later every cell holds its station's snapshot.
+    Sent rotation;
+    auto snapshots = [&] {
+      Sent more = commands_of(recorder.taken());
+      rotation.insert(rotation.end(), more.begin(), more.end());
+      return std::count(rotation.begin(), rotation.end(), std::make_pair(kSnapshot, 0));
+    };
+    EXPECT_TRUE(wait_until([&] { return rect_of(m_video).top >= 768; }, 5s)) << "the video is not parked";
+    EXPECT_TRUE(wait_until([&] { return snapshots() >= 5; }, 5s)) << "fewer than five snapshots";
+    EXPECT_TRUE(has(rotation, kSetVolume, 0)) << "the rotation is not silent";
+    for (int channel : {1, 3, 5, 8}) EXPECT_TRUE(has(rotation, kSetChannel, channel)) << "channel " << channel;
+    EXPECT_TRUE(has(rotation, kMove, 1000)) << "the video is not parked below the screen";
+    platform::Surface rotating;
+    std::array<std::array<double, 3>, 4> cell_colour{};
+    auto four_pictures = [&] {
+      rotating = grab(dpy, rect_of(m_frame));
+      if (rotating.width != 338 || rotating.height != 261) return false;
+      for (std::size_t i = 0; i < 4; ++i) {
+        const win::RECT& c = cells[i];
+        Area a = area(rotating, c.left, c.top, c.right, c.bottom);
+        if (a.key_pixels > 0 || a.spread < 10.0) return false;
+        cell_colour[i] = mean_colour(rotating, c.left, c.top, c.right, c.bottom);
+      }
+      for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = i + 1; j < 4; ++j)
+          if (distance(cell_colour[i], cell_colour[j]) < 20.0) return false;
+      return true;
+    };
+    EXPECT_TRUE(wait_until(four_pictures, 3s)) << "the four cells do not show four pictures";
+    platform::write_png(shot_path("marvex_x11_preview_rotating"), rotating);
+    platform::write_png(shot_path("marvex_x11_preview_screen"), grab(dpy, win::RECT{0, 0, 1024, 768}));
+
+    // The panel stays at the user's hand meanwhile: the context menu opens
+    // and the rotation goes on under it; the locked panel dragged 100 up
+    // takes the frame along, the video stays parked.
+    telvana::test::xdotool(x, {"click", "3"});
+    int before_menu = static_cast<int>(snapshots());
+    std::this_thread::sleep_for(1500ms);
+    platform::write_png(shot_path("marvex_x11_preview_menu"), grab(dpy, win::RECT{0, 0, 1024, 768}));
+    EXPECT_GE(snapshots() - before_menu, 2) << "the rotation stops while the menu is open";
+    telvana::test::xdotool(x, {"key", "Escape"});
+    drag(x, {520, 655}, {520, 555});
+    telvana::test::xdotool(x, {"mousemove", "522", "557"});
+    EXPECT_TRUE(wait_until([&] { return rect_of(m_frame).top == fr.top - 100; }, 5s))
+        << "frame at " << rect_of(m_frame).left << "," << rect_of(m_frame).top;
+    fr = rect_of(m_frame);
+    EXPECT_GE(rect_of(m_video).top, 768) << "the drag brought the parked video back";
+    int before_drag = static_cast<int>(snapshots());
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_GE(snapshots() - before_drag, 2) << "the rotation stops after the drag";
+
+    // Ctrl+2: the second station live at cell 2's point, with its volume.
+    telvana::test::xdotool(x, {"key", "ctrl+2"});
+    EXPECT_TRUE(wait_until(
+        [&] {
+          win::RECT vr = rect_of(m_video);
+          return vr.left == fr.left + 163 && vr.top == fr.top + 6;
+        },
+        5s))
+        << "video at " << rect_of(m_video).left << "," << rect_of(m_video).top;
+    std::this_thread::sleep_for(400ms);
+    const win::RECT live{fr.left + 177, fr.top + 20, fr.left + 317, fr.top + 120};
+    platform::Surface first = grab(dpy, live);
+    std::this_thread::sleep_for(600ms);
+    platform::Surface later = grab(dpy, live);
+    platform::write_png(shot_path("marvex_x11_preview_cell2_live"), grab(dpy, rect_of(m_frame)));
+    EXPECT_EQ(area(later, 0, 0, later.width, later.height).key_pixels, 0);
+    EXPECT_GT(changed_pixels(first, later), 50) << "the picture in cell 2 stands still";
+    // It is the station of cell 2's thumbnail, not of another cell.
+    std::array<double, 3> live_colour = mean_colour(later, 0, 0, later.width, later.height);
+    for (std::size_t i : {0u, 2u, 3u})
+      EXPECT_LT(distance(live_colour, cell_colour[1]), distance(live_colour, cell_colour[i])) << "cell " << i + 1;
+    {
+      Sent sent = commands_of(recorder.taken());
+      EXPECT_TRUE(has(sent, kSetChannel, 3));
+      EXPECT_TRUE(has(sent, kSetVolume, 730)) << "the station's volume is not sent";
+    }
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_FALSE(has(commands_of(recorder.taken()), kSnapshot, 0)) << "the rotation goes on";
+
+    // Ctrl+0: silent rotation again, the video parked.
+    telvana::test::xdotool(x, {"key", "ctrl+0"});
+    EXPECT_TRUE(wait_until([&] { return rect_of(m_video).top >= 768; }, 5s));
+    std::this_thread::sleep_for(1200ms);
+    {
+      Sent sent = commands_of(recorder.taken());
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent.front(), std::make_pair(kSetVolume, 0));
+      EXPECT_TRUE(has(sent, kSnapshot, 0)) << "the rotation does not resume";
+    }
+
+    // Ctrl+V again: the normal picture in the frame, the current station
+    // (Nova Sport since Ctrl+2) with the slider's volume.
+    telvana::test::xdotool(x, {"key", "ctrl+v"});
+    EXPECT_TRUE(wait_until(
+        [&] {
+          win::RECT vr = rect_of(m_video);
+          return vr.top < 768 && vr.right - vr.left > 300;
+        },
+        5s));
+    std::this_thread::sleep_for(800ms);
+    {
+      Sent sent = commands_of(recorder.taken());
+      EXPECT_TRUE(has(sent, kSetVolume, 730));
+      EXPECT_TRUE(has(sent, kSetChannel, 3));
+      std::this_thread::sleep_for(1000ms);
+      EXPECT_FALSE(has(commands_of(recorder.taken()), kSnapshot, 0)) << "the rotation goes on after the mode";
+    }
+    expect_within(rect_of(m_video), rect_of(m_frame));
+    expect_picture_in_skin(dpy, 0, "marvex_x11_preview_off" + suffix + ".png");
     XCloseDisplay(dpy);
     stop(x);
   }

@@ -281,8 +281,11 @@ std::optional<std::vector<std::uint8_t>> Clipboard::fetch(Atom target, Atom* typ
   const Atoms& a = m_c.atoms();
   Atom prop = a.TELVANA_SELECTION;
   XDeleteProperty(dpy, m_win, prop);
-  Time t = m_c.last_user_time() ? m_c.last_user_time() : CurrentTime;
-  XConvertSelection(dpy, a.CLIPBOARD, target, prop, m_win, t);
+  // A read comes from a timer or a change notice as often as from the
+  // user's input, and an owner refuses a request older than its ownership:
+  // the last input's time would miss every copy made after it (a snapshot
+  // the video client took on the panel's command).
+  XConvertSelection(dpy, a.CLIPBOARD, target, prop, m_win, CurrentTime);
   XFlush(dpy);
   XEvent ev;
   bool got = wait_for(

@@ -418,7 +418,13 @@ bool X11Backend::check_overlay() {
     RECT now_area{}, old_area{};
     bool now_meets = st.active && meets(w.client, st.rect, &now_area);
     bool old_meets = old.active && meets(w.client, old.rect, &old_area);
-    if (!now_meets) w.presenter->keep_copy(false);
+    if (!now_meets) {
+      // The copy goes, and a full present asked for it but not yet made
+      // keeps none: when the plane comes back (a parked picture returning)
+      // a new one must be asked, or the window shows a still picture.
+      w.presenter->keep_copy(false);
+      w.wants_full_copy = false;
+    }
     if (!now_meets && !old_meets) continue;
     RECT area = now_meets ? now_area : old_area;
     if (now_meets && old_meets)
