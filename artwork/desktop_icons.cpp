@@ -61,6 +61,7 @@ bool make_folders(const std::string& path, std::string* error) {
 RgbaImage draw_desktop_icon(const std::string& name, int size) {
   if (name == kDesktopIcons[0]) return draw_icon("Marvex.ico", size);
   if (name == kDesktopIcons[1]) return listora_desktop_icon(size);
+  if (name == kDesktopIcons[2]) return draw_icon("APPLICATIONICON.ico", size);
   throw std::runtime_error(name + ": no such desktop icon");
 }
 

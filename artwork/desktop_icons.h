@@ -1,5 +1,6 @@
 // The suite's icons for the desktop's menus and task bars: the panel's
-// television set and the station list editor's sheet, drawn at any size
+// television set, the station list editor's sheet and the video client's
+// monitor (for its windows' task-bar entries), drawn at any size
 // and written as PNG files with alpha into an icon theme folder
 // (<folder>/<N>x<N>/apps/<name>.png, the hicolor layout).
 #pragma once
@@ -12,7 +13,7 @@
 namespace artwork {
 
 // The icon names, as the desktop entries name them.
-inline constexpr const char* kDesktopIcons[] = {"org.telvana.Marvex", "org.telvana.Listora"};
+inline constexpr const char* kDesktopIcons[] = {"org.telvana.Marvex", "org.telvana.Listora", "org.telvana.Vexel"};
 
 // One icon at size x size; throws for a name that is not one of the above.
 RgbaImage draw_desktop_icon(const std::string& name, int size);
