@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -140,8 +141,9 @@ TEST_F(InstalledSuite, StartsThroughTheLauncherAndKeepsTheUsersSettings) {
   telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
   ASSERT_TRUE(x.ok()) << x.error();
   telvana::test::DisplayReset guard;
-  Display* dpy = XOpenDisplay(x.display().c_str());
-  ASSERT_NE(dpy, nullptr);
+  std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(x.display().c_str()), XCloseDisplay);
+  ASSERT_NE(connection, nullptr);
+  Display* dpy = connection.get();
 
   // First launch: the working folder is made, the picture runs in the frame.
   pid_t first = launch(x);
@@ -187,7 +189,6 @@ TEST_F(InstalledSuite, StartsThroughTheLauncherAndKeepsTheUsersSettings) {
                       telvana::test::grab_screen(dpy, {0, 0, 1024, 768}));
   exit_with_button(x, second);
   EXPECT_EQ(key_value(read_text(settings), "Station1"), "My Own Station");
-  XCloseDisplay(dpy);
 }
 
 }  // namespace
