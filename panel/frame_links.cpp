@@ -3,6 +3,7 @@
 
 #include <forms/application.h>
 #include <forms/sysutils.h>
+#include <win/files.h>
 
 namespace marvex {
 
@@ -17,6 +18,9 @@ PanelLinks& panel_links() {
 
 std::string program_pictures_dir() {
   if (!g_pictures_dir.empty()) return g_pictures_dir;
+  char dir[4096];
+  win::DWORD n = win::GetProgramFilesFolder(sizeof dir, dir);
+  if (n > 0 && n < sizeof dir) return dir;
   return forms::ExtractFilePath(forms::Application->ExeName());
 }
 

@@ -35,7 +35,8 @@ struct PanelLinks {
 PanelLinks& panel_links();
 
 // The folder of the pictures the program carries (the frame's own pieces,
-// mute symbol, level bar): the program's folder, with a trailing '/'.
+// mute symbol, level bar): the program's files folder (its own folder, or
+// the installation's share folder), with a trailing '/'.
 // Tests point it at the build's bin folder.
 std::string program_pictures_dir();
 void set_program_pictures_dir(std::string dir);

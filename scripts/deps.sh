@@ -12,6 +12,7 @@ TELVANA_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils x11-xserver-utils xdotool xclip openbox trayer imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

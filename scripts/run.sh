@@ -3,11 +3,12 @@
 #
 # 1. Installs the Debian packages that are missing (scripts/deps.sh).
 # 2. Builds the suite in build/.
-# 3. Prepares the working folder ${XDG_DATA_HOME:-~/.local/share}/telvana:
-#    MARVEX.INI is copied from build/bin once, when the folder has none (a
-#    settings file that is there already is never replaced); the pictures
-#    are refreshed from build/bin on every run.
-# 4. Starts Marvex in that folder; Marvex starts Vexel.
+# 3. Starts the suite through the launcher build/bin/telvana, as an
+#    installed suite starts (see `man packaging/man/telvana.1`): it prepares
+#    the working folder ${XDG_DATA_HOME:-~/.local/share}/telvana (MARVEX.INI
+#    copied from build/bin once, when the folder has none: a settings file
+#    that is there already is never replaced; the pictures linked to
+#    build/bin's on every run) and starts Marvex there; Marvex starts Vexel.
 #
 # With a display (DISPLAY set and answering) Marvex runs there until the
 # user closes it. Without one the script starts a private Xvfb with a
@@ -22,27 +23,19 @@ bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
 
-if [ ! -x build/bin/marvex ]; then
-  echo "build/bin/marvex was not built; see the build output above." >&2
+launcher="$root/build/bin/telvana"
+if [ ! -x build/bin/marvex ] || [ ! -x "$launcher" ]; then
+  echo "build/bin/marvex or its launcher was not built; see the build output above." >&2
   exit 1
 fi
 
 data_home=${XDG_DATA_HOME:-}
 case "$data_home" in /*) ;; *) data_home="$HOME/.local/share" ;; esac
 work="$data_home/telvana"
-mkdir -p "$work"
-if [ ! -e "$work/MARVEX.INI" ]; then
-  # The first settings file: the build's, which places the panel where the
-  # frame and the picture above it are on a 1024 x 768 screen.
-  cp build/bin/MARVEX.INI "$work/MARVEX.INI"
-  echo "Made $work/MARVEX.INI from build/bin/MARVEX.INI."
-fi
-cp -f build/bin/*.bmp "$work/"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting Marvex in $work on $DISPLAY."
-  cd "$work"
-  exec "$root/build/bin/marvex"
+  exec "$launcher"
 fi
 
 # -- No display: a private Xvfb, a few seconds of the suite, a screenshot. -----
@@ -95,13 +88,15 @@ for _ in $(seq 100); do
 done
 
 echo "Starting Marvex in $work."
-(cd "$work" && exec "$root/build/bin/marvex") &
+# The launcher becomes Marvex (it ends in exec), so this is Marvex's id.
+"$launcher" &
 marvex_pid=$!
 sleep "$seconds"
 
 if ! kill -0 "$marvex_pid" 2>/dev/null; then
   echo "Marvex ended before the screenshot (see the messages above)." >&2
 fi
+mkdir -p "$work"
 import -window root "$shot"
 echo "Screenshot of the screen after $seconds seconds: $shot"
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Telvana and runs every test twice: once in the normal build
 # (build/) and once with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), where any sanitizer report fails the run.
+# (build-asan/), where any sanitizer report fails the run. In between it
+# builds the Debian package and, as root, installs it with apt-get, runs
+# the installed suite and removes it (scripts/package.sh --check).
 # Tests that need X start their own Xvfb; no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +14,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 unset DISPLAY
 
 echo "== normal build =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELVANA_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTELVANA_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Debian package =="
+bash scripts/package.sh --check
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DTELVANA_WERROR=ON -DTELVANA_SANITIZE=ON >/dev/null

@@ -4,6 +4,8 @@
 
 #include "about_form.h"
 
+#include <win/files.h>
+
 namespace listora {
 
 using namespace forms;
@@ -24,6 +26,15 @@ T* place(TForm1* form, const char* name, int left, int top, int width, int heigh
   return control;
 }
 
+// The pictures the program carries: beside it, or in the installation's
+// share folder.
+std::string program_files_folder() {
+  char dir[4096];
+  win::DWORD n = win::GetProgramFilesFolder(sizeof dir, dir);
+  if (n > 0 && n < sizeof dir) return dir;
+  return ExtractFilePath(Application->ExeName());
+}
+
 std::string& picture_folder() {
   static std::string folder;
   return folder;
@@ -36,7 +47,7 @@ void set_picture_folder(std::string folder) { picture_folder() = std::move(folde
 bool load_shipped_picture(TPicture* picture, const char* name) {
   const std::string& folder = picture_folder();
   try {
-    picture->LoadFromFile((folder.empty() ? ExtractFilePath(Application->ExeName()) : folder) + name);
+    picture->LoadFromFile((folder.empty() ? program_files_folder() : folder) + name);
     return true;
   } catch (const Exception&) {
     return false;

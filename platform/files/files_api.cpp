@@ -23,6 +23,18 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR out) {
   return static_cast<DWORD>(dir.size());
 }
 
+DWORD GetProgramFilesFolderA(DWORD size, LPSTR out) {
+  std::string dir = platform::program_files_dir();
+  if (dir.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  dir += '/';
+  if (!out || size < dir.size() + 1) return static_cast<DWORD>(dir.size() + 1);
+  std::memcpy(out, dir.c_str(), dir.size() + 1);
+  return static_cast<DWORD>(dir.size());
+}
+
 DWORD GetFileAttributesA(LPCSTR path) {
   if (!path || !*path) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -120,6 +121,27 @@ std::string program_dir() {
   std::string p = program_path();
   if (p.empty()) return {};
   return parent_of(p);
+}
+
+#ifndef TELVANA_FILES_FROM_BIN
+#define TELVANA_FILES_FROM_BIN "../share/telvana"
+#endif
+
+std::string program_files_dir() {
+  std::string dir = program_dir();
+  if (dir.empty()) return {};
+  // An installed program finds its files through the installation's
+  // relative layout; the build tree keeps them beside the programs.
+  std::string installed = dir + "/" TELVANA_FILES_FROM_BIN;
+  struct stat st;
+  if (::stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (char* real = ::realpath(installed.c_str(), nullptr)) {
+      std::string out = real;
+      std::free(real);
+      return out;
+    }
+  }
+  return dir;
 }
 
 std::string current_dir() {

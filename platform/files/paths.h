@@ -37,6 +37,13 @@ std::string normalize_path(std::string_view windows_path);
 // trailing slash. Empty when the kernel does not tell.
 std::string program_dir();
 
+// The folder of the running program's own files (pictures, icons, cursors),
+// without a trailing slash: the program's folder, or, for a program
+// installed in <prefix>/bin whose files live in <prefix>/share/telvana,
+// that folder (found relative to the program, so an installed tree may be
+// moved as a whole). Empty when the kernel does not tell.
+std::string program_files_dir();
+
 // The running program's own path, from /proc/self/exe. Empty when unknown.
 std::string program_path();
 

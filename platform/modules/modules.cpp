@@ -100,6 +100,18 @@ win::HMODULE open_module(const std::string& what) {
   return reinterpret_cast<win::HMODULE>(g_modules.back().get());
 }
 
+// The folder this library was loaded from: the programs' private library
+// folder when installed. Searched by name rather than left to dlopen's run
+// path, which depends on who calls dlopen (a sanitizer's interceptor is
+// the caller then).
+std::string library_dir() {
+  Dl_info info;
+  if (!::dladdr(reinterpret_cast<void*>(&library_dir), &info) || !info.dli_fname || !*info.dli_fname) return {};
+  std::string path = info.dli_fname;
+  if (path.find('/') == std::string::npos) return {};
+  return parent_of(path);
+}
+
 }  // namespace
 
 }  // namespace platform
@@ -127,8 +139,10 @@ HMODULE LoadLibraryA(LPCSTR name) {
     std::string folder(n.substr(0, slash + 1));
     candidates.push_back(map_path(folder + file));
   } else {
-    if (std::string dir = program_dir(); !dir.empty()) candidates.push_back(map_path(dir + "/" + file));
+    std::string dir = program_dir();
+    if (!dir.empty()) candidates.push_back(map_path(dir + "/" + file));
     candidates.push_back(map_path(file));
+    if (std::string libs = library_dir(); !libs.empty() && libs != dir) candidates.push_back(map_path(libs + "/" + file));
   }
 
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -110,6 +110,28 @@ TEST(Modules, SearchOrderProgramFolderThenCurrentThenSystem) {
   EXPECT_TRUE(FreeLibrary(libm));
 }
 
+// An installed program keeps its capture drivers beside the platform
+// library, in a folder of their own: found by name there too, whoever
+// calls dlopen (the platform library is in bin/, the test in tests/).
+TEST(Modules, TheFolderOfTheProgramsLibrariesComesAfterTheCurrentOne) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  HMODULE h = LoadLibraryA("ATIDRV32.DLL");
+  ASSERT_NE(h, nullptr);
+  char path[4096];
+  DWORD n = GetModuleFileNameA(h, path, sizeof path);
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(fs::canonical(std::string(path, n)), fs::canonical(std::string(TELVANA_BIN_DIR) + "/atidrv32.so"));
+  EXPECT_TRUE(FreeLibrary(h));
+
+  // A module of that name in the current folder still comes first.
+  fs::copy_file(std::string(TELVANA_TEST_DIR) + "/testmod_alt.so", dir / "atidrv32.so");
+  h = LoadLibraryA("ATIDRV32.DLL");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(module_id(h), 2);
+  EXPECT_TRUE(FreeLibrary(h));
+}
+
 TEST(Modules, BadArgumentsFailCleanly) {
   for (LPCSTR name : {static_cast<LPCSTR>(nullptr), "", ".\\"}) {
     SetLastError(0);

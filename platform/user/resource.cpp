@@ -4,6 +4,7 @@
 #include "user/resource.h"
 
 #include "common/utf8.h"
+#include "files/paths.h"
 #include "user/resource_icon.h"
 
 #include <win/menus.h>
@@ -89,15 +90,8 @@ const std::vector<MENUTEMPLATEITEM>* copy_menu(Pool& pool, std::span<const MENUT
 
 bool valid_name(LPCSTR name) { return name != nullptr && (IS_INTRESOURCE(name) || *name != '\0'); }
 
-// The program's own directory, for bare icon and cursor file names.
-std::string program_directory() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, static_cast<std::size_t>(n));
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string{} : path.substr(0, slash);
-}
+// The program's own files' folder, for bare icon and cursor file names.
+std::string program_directory() { return program_files_dir(); }
 
 std::vector<std::string> candidate_paths(LPCSTR file) {
   std::string f = file;

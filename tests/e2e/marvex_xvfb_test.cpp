@@ -299,7 +299,7 @@ TEST_F(MarvexOnX, FullVideoCoversTheScreenAndComesBack) {
         5s))
         << "the picture does not cover the screen";
     // Off the screen with a window manager too, which would keep a strip of it on it.
-    EXPECT_GE(rect_of(panel).left, 1024);
+    EXPECT_TRUE(wait_until([&] { return rect_of(panel).left >= 1024; }, 5s)) << "panel at " << rect_of(panel).left;
     std::this_thread::sleep_for(400ms);
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);

@@ -2,6 +2,7 @@
 #include "backend/x11/windows.h"
 
 #include "backend/x11/properties.h"
+#include "backend/x11/window_icon.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -127,6 +128,7 @@ Window create_toplevel(Connection& c, int x, int y, int w, int h, const WindowHi
   std::uint32_t pid = static_cast<std::uint32_t>(getpid());
   write_card32(dpy, win, a._NET_WM_PID, XA_CARDINAL, {&pid, 1});
   write_card32(dpy, win, a.TELVANA_WINDOW, XA_CARDINAL, {&pid, 1});
+  set_program_icon(c, win);
 
   Atom protocols[] = {a.WM_DELETE_WINDOW, a._NET_WM_PING};
   XSetWMProtocols(dpy, win, protocols, 2);

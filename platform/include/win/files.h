@@ -21,6 +21,13 @@ inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR out);
 inline DWORD GetCurrentDirectory(DWORD size, LPSTR out) { return GetCurrentDirectoryA(size, out); }
 
+// Telvana's own addition: the folder of the program's own files (its
+// pictures, icons and cursors) into `out`, with a trailing slash; the
+// return value as GetCurrentDirectory's. That is the program's folder, or,
+// for an installed program, the installation's share/telvana folder.
+DWORD GetProgramFilesFolderA(DWORD size, LPSTR out);
+inline DWORD GetProgramFilesFolder(DWORD size, LPSTR out) { return GetProgramFilesFolderA(size, out); }
+
 // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for an
 // entry without any write permission bit, FILE_ATTRIBUTE_HIDDEN for a name
 // starting with '.', FILE_ATTRIBUTE_NORMAL when none applies;

@@ -9,7 +9,9 @@
 // testmod.so (or TestMod.so).
 //
 // Search order for a name without a folder: the program's directory, the
-// current directory, then the system's library path (as dlopen searches
+// current directory, the folder of the program's libraries (the one this
+// platform library was loaded from: lib/<multiarch>/telvana for an
+// installed program), then the system's library path (as dlopen searches
 // it). A name with a folder (".\drivers\ati.dll", "/opt/x/ati.dll") is
 // looked up only there, the folder mapped like every Windows-style path.
 //

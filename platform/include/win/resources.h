@@ -76,7 +76,8 @@ BOOL AddMenuResource(HINSTANCE instance, LPCSTR name, std::span<const MENUTEMPLA
 BOOL AddAcceleratorResource(HINSTANCE instance, LPCSTR name, std::span<const ACCEL> table);
 BOOL AddStringResources(HINSTANCE instance, std::span<const STRINGTABLEENTRY> strings);
 // An icon (.ico) or cursor (.cur) file: a bare file name is looked for in
-// the program's own directory, then the current directory. The file is read
+// the program's files folder (GetProgramFilesFolder), then the current
+// directory. The file is read
 // at once; FALSE when it is missing or malformed (nothing is registered).
 BOOL AddIconResource(HINSTANCE instance, LPCSTR name, LPCSTR file);
 BOOL AddCursorResource(HINSTANCE instance, LPCSTR name, LPCSTR file);
