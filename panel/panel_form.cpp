@@ -9,6 +9,7 @@
 #include "frame_links.h"
 #include "modes.h"
 #include "modes_logic.h"
+#include "other_forms.h"
 #include "placement_ops.h"
 #include "program.h"
 #include "video_wait.h"
@@ -201,6 +202,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BitBtn6->OnClick = Method(this, &TForm1::BitBtn6Click);
   BmpComboBox1->OnChange = Method(this, &TForm1::BmpComboBox1Change);
   RxTrayIcon1->OnClick = RxTrayIcon1Click;
+  Design1->OnClick = Design1Click;
+  About1->OnClick = About1Click;
 }
 
 void TForm1::CreateParams(TCreateParams& params) {
