@@ -1,5 +1,5 @@
 # Run at build time (cmake -P): writes the source tree's git revision into
-# OUTPUT as TELVANA_REVISION, the short commit id with "-modified" appended
+# OUTPUT as TELVANA_REVISION, the short commit id with "+" appended
 # when tracked files differ from it, or "" outside a git checkout. The file
 # is rewritten only when the text changes, so an unchanged revision
 # recompiles nothing.
@@ -11,7 +11,7 @@ else()
   execute_process(COMMAND git -C "${SOURCE_DIR}" status --porcelain --untracked-files=no
     OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(changes)
-    string(APPEND revision "-modified")
+    string(APPEND revision "+")
   endif()
 endif()
 set(text "// Made by cmake/revision.cmake.\n#define TELVANA_REVISION \"${revision}\"\n")

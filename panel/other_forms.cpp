@@ -124,7 +124,7 @@ TForm6::TForm6(TComponent* AOwner) : TForm(AOwner) {
   Label2->Font()->SetStyle({fsBold, fsItalic});
   Bevel1 = place_control<TBevel>(this, "Bevel1", 64, 48, 209, 9);
   Bevel1->SetShape(TBevelShape::bsBottomLine);
-  Label3 = place_label(this, "Label3", 76, 64, "(c) The Telvana authors");
+  Label3 = place_label(this, "Label3", 76, 64, "© The Telvana authors");
   Label3->Font()->SetStyle({fsBold});
   Label4 = place_label(this, "Label4", 78, 80, "All rights reserved.");
   Label4->Font()->SetStyle({fsBold});
@@ -195,9 +195,13 @@ void TForm8::Button2Click(TObject*) { Close(); }
 // == The panel menu's items ===================================================================
 void Design1Click(TObject*) { Form8->ShowModal(); }
 
-void About1Click(TObject*) {
+void prepare_about_box() {
   Form6->Label2->SetCaption(kAboutVersion);
   Form6->Label5->SetCaption(this_release_label());
+}
+
+void About1Click(TObject*) {
+  prepare_about_box();
   Form6->ShowModal();
 }
 

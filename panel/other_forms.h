@@ -99,6 +99,9 @@ class TForm8 : public TForm {
 // The panel menu's "Choose &TV-Design" and "&About..." items.
 void Design1Click(TObject* Sender);
 void About1Click(TObject* Sender);
+// What About1Click does before it shows the box: the version and the
+// release label.
+void prepare_about_box();
 
 inline constexpr const char* kAboutVersion = "Version 4.1";
 

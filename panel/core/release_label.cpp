@@ -12,10 +12,13 @@
 namespace marvex {
 
 std::string release_label(std::string_view revision, std::string_view build_type) {
-  std::string kind;
-  for (char c : build_type) kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (kind.empty()) kind = "development";
-  return "Revision " + (revision.empty() ? std::string("unknown") : std::string(revision)) + ", " + kind + " build";
+  std::string label;
+  for (char c : build_type) label += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (label.empty()) label = "development";
+  label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+  label += " build";
+  if (!revision.empty()) label += " " + std::string(revision);
+  return label;
 }
 
 std::string this_release_label() { return release_label(TELVANA_REVISION, TELVANA_BUILD_TYPE); }

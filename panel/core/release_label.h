@@ -7,9 +7,11 @@
 
 namespace marvex {
 
-// "Revision 4b36374, release build". An empty revision (a build outside a
-// git checkout) reads "unknown"; the kind is the build type in lower case
-// ("Release" -> "release build"), "development build" when there is none.
+// "Release build 4b36374": the kind of build from the build type
+// ("RELEASE" and "Release" both give "Release build"; none gives
+// "Development build"), then the revision, left out when there is none
+// (a build outside a git checkout). A revision that ends in "+" was built
+// from changed sources.
 std::string release_label(std::string_view revision, std::string_view build_type);
 
 // The label of this build.

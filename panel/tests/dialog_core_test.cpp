@@ -60,9 +60,10 @@ TEST(TvSize, FourThirdsRoundsHalvesToEven) {
 }
 
 TEST(ReleaseLabel, RevisionAndKindOfBuild) {
-  EXPECT_EQ(release_label("4b36374", "Release"), "Revision 4b36374, release build");
-  EXPECT_EQ(release_label("4b36374-modified", "Debug"), "Revision 4b36374-modified, debug build");
-  EXPECT_EQ(release_label("", ""), "Revision unknown, development build");
+  EXPECT_EQ(release_label("4b36374", "Release"), "Release build 4b36374");
+  EXPECT_EQ(release_label("4b36374+", "DEBUG"), "Debug build 4b36374+");
+  EXPECT_EQ(release_label("", "RelWithDebInfo"), "Relwithdebinfo build");
+  EXPECT_EQ(release_label("", ""), "Development build");
 }
 
 }  // namespace

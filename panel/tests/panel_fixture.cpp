@@ -85,7 +85,7 @@ void PanelTest::SetUp() {
   shell_result = 42;
   program_ended = false;
   delete forms::Application;
-  platform::use_headless_display(1024, 768);
+  use_display();
   forms::Application = new forms::TApplication;
   forms::SetMessageBoxHandler([this](const forms::TMessageBoxRequest& r) {
     boxes.push_back(r);
@@ -128,6 +128,8 @@ void PanelTest::SetUp() {
   wc.lpszClassName = "Editor";
   win::RegisterClass(&wc);
 }
+
+void PanelTest::use_display() { platform::use_headless_display(1024, 768); }
 
 void PanelTest::TearDown() {
   forms::SetMessageBoxHandler(nullptr);

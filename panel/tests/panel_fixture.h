@@ -45,6 +45,8 @@ class PanelTest : public ::testing::Test {
  public:
   void SetUp() override;
   void TearDown() override;
+  // The display the panel runs on: a fresh 1024 x 768 headless one.
+  virtual void use_display();
 
   // Lines of the [TV] section of the MARVEX.INI the panel starts with.
   void write_ini(const std::string& tv_lines);

@@ -176,11 +176,46 @@ TEST_F(SmallDialogs, TheAboutBoxShowsTheVersionAndTheReleaseLabelSetBeforeShowin
   EXPECT_TRUE(closed) << "Enter did not close the about box";
   EXPECT_EQ(Form6->Caption(), "About...");
   EXPECT_EQ(shown, (Strings{"Telvana", "Version 4.1", this_release_label()}));
-  EXPECT_EQ(this_release_label().rfind("Revision ", 0), 0u);
+  EXPECT_NE(this_release_label().find(" build"), std::string::npos);
   // Czech first, then English.
   const std::string notice = Form6->Memo1->Text();
   EXPECT_LT(notice.find("Podmínky šíření"), notice.find("Terms of distribution"));
   EXPECT_NE(notice.find("Terms of distribution"), std::string::npos);
+}
+
+// Tab walks each dialog's controls in the order they stand in the form.
+TEST_F(SmallDialogs, TabFollowsTheControlsOrder) {
+  start_with(0);
+  struct Case {
+    TCustomForm* form;
+    Strings order;
+  } cases[] = {
+      {Form4, {"Edit1", "Edit5", "Edit4", "Edit6", "Edit8", "Button3", "ListBox1", "Button2", "Button4", "Button1",
+               "Edit2"}},
+      {Form8, {"ListBox1", "Button1", "Button2"}},
+      {Form2, {"Memo1", "Button1"}},
+      {Form6, {"Memo1", "Button1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form->Caption());
+    c.form->Show();
+    hl::advance(10);
+    auto* first = dynamic_cast<TWinControl*>(c.form->FindComponent(c.order.front()));
+    ASSERT_NE(first, nullptr);
+    first->SetFocus();
+    Strings walked;
+    for (std::size_t i = 0; i <= c.order.size(); ++i) {
+      TWinControl* focused = TWinControl::from_handle(win::GetFocus());
+      walked.push_back(focused ? focused->Name() : "?");
+      hl::key_press(win::VK_TAB);
+      hl::advance(10);
+    }
+    Strings expected = c.order;
+    expected.push_back(c.order.front());  // and round again
+    EXPECT_EQ(walked, expected);
+    c.form->Hide();
+    hl::advance(10);
+  }
 }
 
 }  // namespace
