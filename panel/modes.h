@@ -11,9 +11,10 @@ namespace marvex {
 
 // Fills RxPopupMenu1 with its eight items, in order, with captions and
 // shortcuts, stores them in panel_links() and binds the mode handlers,
-// "Video &Desktop" (video_desktop.h) among them. "Pre&view Mode", "Choose
-// &TV-Design" and "&About..." get no handler here; their own parts bind
-// them.
+// "Video &Desktop" (video_desktop.h) among them. "Pre&view Mode" (preview.h),
+// "Choose &TV-Design" and "&About..." get no handler here; their own parts
+// bind them (the last two: the panel form, with other_forms.h's Design1Click
+// and About1Click).
 void build_panel_menu(forms::TPopupMenu* menu);
 
 // Binds the mode handlers to items that exist already (panel_links()).

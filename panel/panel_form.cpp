@@ -10,6 +10,7 @@
 #include "frame_links.h"
 #include "modes.h"
 #include "modes_logic.h"
+#include "other_forms.h"
 #include "placement_ops.h"
 #include "preview.h"
 #include "program.h"
@@ -206,6 +207,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BitBtn6->OnClick = Method(this, &TForm1::BitBtn6Click);
   BmpComboBox1->OnChange = Method(this, &TForm1::BmpComboBox1Change);
   RxTrayIcon1->OnClick = RxTrayIcon1Click;
+  Design1->OnClick = Design1Click;
+  About1->OnClick = About1Click;
 }
 
 void TForm1::CreateParams(TCreateParams& params) {

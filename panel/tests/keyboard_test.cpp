@@ -363,7 +363,12 @@ TEST_F(Keys, DialogAndTeletextKeys) {
     shell_calls.clear();
     commands.clear();
     EXPECT_EQ(modal_during([&] { type(std::string(1, c.key)); }), c.modal);
-    EXPECT_EQ(commands, (Commands{{CMD_SET_VOLUME, 400}}));
+    // The key's own command; what a dialog then sends is the dialog's.
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), (Command{CMD_SET_VOLUME, 400}));
+    if (!*c.modal) {
+      EXPECT_EQ(commands.size(), 1u);
+    }
     ASSERT_EQ(shell_calls.size(), c.teletext ? 1u : 0u);
     if (c.teletext) {
       EXPECT_EQ(shell_calls[0].operation, "OPEN");

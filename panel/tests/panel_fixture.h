@@ -48,7 +48,7 @@ class PanelTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // The display the test runs on: a 1024 x 768 headless screen unless a
-  // test needs another (several monitors, another keyboard layout).
+  // test needs another (several monitors, another keyboard layout, X).
   virtual std::unique_ptr<platform::Backend> make_display();
 
   // Lines of the [TV] section of the MARVEX.INI the panel starts with.

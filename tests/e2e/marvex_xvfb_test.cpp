@@ -518,4 +518,86 @@ TEST_F(MarvexOnX, PreviewShowsFourStationsAndOneOfThemLive) {
   }
 }
 
+// The panel menu's "Choose &TV-Design" and "&About..." open their dialogs
+// over the running panel, centred on the screen: the chooser applies the
+// design picked at once and the panel saves it when it closes.
+TEST_F(MarvexOnX, TheMenuOpensTheDesignChooserAndTheAboutBox) {
+  for (bool wm : {false, true}) {
+    SCOPED_TRACE(wm ? "with a window manager" : "without a window manager");
+    const std::string suffix = wm ? "_wm" : "";
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    write_settings(1);
+    start(x);
+    auto xdotool = [&](std::vector<std::string> args) { telvana::test::xdotool(x, std::move(args)); };
+    const win::RECT frame = rect_of(m_frame);
+    auto open_menu = [&] {
+      xdotool({"mousemove", std::to_string(frame.left + 4), std::to_string(frame.top + 130)});
+      xdotool({"click", "3"});
+      std::this_thread::sleep_for(400ms);  // the menu opens
+    };
+    auto shown = [](const char* cls, const char* caption) {
+      win::HWND h = win::FindWindow(cls, caption);
+      return h && win::IsWindowVisible(h) ? h : nullptr;
+    };
+    // Centred by the nominal frame; a window manager's own frame may be a
+    // few pixels taller.
+    auto expect_centred = [wm](win::HWND h) {
+      win::RECT r = rect_of(h);
+      EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
+      EXPECT_NEAR((r.top + r.bottom) / 2, 384, wm ? 4 : 1);
+    };
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+
+    // The last item but one; the chooser opens with the panel's design, Ocean.
+    open_menu();
+    xdotool({"key", "Up"});
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    win::HWND chooser = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (chooser = shown("TForm8", "Design...")) != nullptr; }, 5s))
+        << "no design chooser";
+    expect_centred(chooser);
+    std::this_thread::sleep_for(300ms);
+    platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_design_chooser" + suffix + ".png",
+                        grab(dpy, rect_of(chooser)));
+    // Down to Silver, Enter for Apply: the frame takes Silver's pieces at once.
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(shown("TForm8", "Design...")) << "Apply closed the chooser";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(wait_until([&] { return !shown("TForm8", "Design..."); }, 5s)) << "Esc left the chooser open";
+    std::this_thread::sleep_for(300ms);
+    expect_picture_in_skin(dpy, 2, "marvex_x11_design_applied" + suffix + ".png");
+
+    // The last item ("Hide P&anel" shares About's mnemonic).
+    open_menu();
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    win::HWND about = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (about = shown("TForm6", "About...")) != nullptr; }, 5s)) << "no about box";
+    expect_centred(about);
+    std::this_thread::sleep_for(300ms);
+    platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_about" + suffix + ".png",
+                        grab(dpy, rect_of(about)));
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(wait_until([&] { return !shown("TForm6", "About..."); }, 5s)) << "Enter left the about box open";
+    XCloseDisplay(dpy);
+
+    // The Exit button; the panel writes the design it now has.
+    const win::RECT panel = rect_of(win::FindWindow("TForm1", "Telvana"));
+    xdotool({"mousemove", std::to_string(panel.left + 313), std::to_string(panel.top + 42)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(x.wait_child(m_marvex, 10s).has_value()) << "the panel did not close";
+    m_marvex = -1;
+    std::ifstream in(m_folder + "/MARVEX.INI");
+    std::stringstream ini;
+    ini << in.rdbuf();
+    EXPECT_NE(ini.str().find("\nDesign=2"), std::string::npos);
+  }
+}
+
 }  // namespace

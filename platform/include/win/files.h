@@ -7,6 +7,9 @@
 
 #include <win/base.h>
 
+#include <string>
+#include <string_view>
+
 namespace win {
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
@@ -36,3 +39,30 @@ DWORD GetFileAttributesA(LPCSTR path);
 inline DWORD GetFileAttributes(LPCSTR path) { return GetFileAttributesA(path); }
 
 }  // namespace win
+
+namespace platform {
+
+// The programs' own small text files (the panel's presets file), read and
+// written whole, at Windows-style paths mapped as above. The text is UTF-8
+// inside; a file that is not valid UTF-8 is read as Windows-1250, the code
+// page such files were written in, as settings files are.
+enum class TextEncoding { utf8, cp1250 };
+enum class TextRead {
+  ok,
+  not_opened,  // missing, a folder, or not readable (the last error says which)
+  failed,      // opened, but reading it failed (last error set)
+};
+TextRead read_text_file(const char* path, std::string& text, TextEncoding* encoding = nullptr);
+
+// Replaces the file's contents with `text` in one step: a temporary file
+// beside it is written, flushed and renamed over it, then the folder is
+// flushed, so a crash or a full disk leaves either the old contents or the
+// new ones, never a part. cp1250 keeps a Windows-1250 file in that code
+// page while the text fits it (otherwise it is written as UTF-8, losing
+// nothing). A file or folder without any write permission bit is refused,
+// for the superuser too, as the read-only attribute was. The file keeps its
+// permissions. On failure the old file stays as it was, no temporary file
+// remains, the last error is set and the result is false.
+bool replace_text_file(const char* path, std::string_view text, TextEncoding encoding = TextEncoding::utf8);
+
+}  // namespace platform
