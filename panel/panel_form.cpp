@@ -11,6 +11,7 @@
 #include "modes_logic.h"
 #include "placement_ops.h"
 #include "program.h"
+#include "remote.h"
 #include "video_wait.h"
 
 #include <win/shell.h>
@@ -209,6 +210,10 @@ void TForm1::CreateParams(TCreateParams& params) {
 }
 
 void TForm1::WndProc(TMessage& message) {
+  if (message.Msg == WM_TELVANA_REMOTE) {
+    message.Result = perform_remote_action(message.WParam, message.LParam);
+    return;
+  }
   TForm::WndProc(message);
   if (message.Msg == win::WM_NCHITTEST) panel_hit_test(message);
 }
