@@ -2,6 +2,7 @@
 #include "entry.h"
 
 #include "frame_form.h"
+#include "mpris.h"
 #include "clipboard_form.h"
 #include "other_forms.h"
 #include "panel_form.h"
@@ -31,7 +32,9 @@ void create_forms(const std::function<void()>& after_panel) {
 
 int run_panel() {
   create_forms();
+  if (!Application->Terminated()) start_mpris();
   Application->Run();
+  stop_mpris();
   return 0;
 }
 

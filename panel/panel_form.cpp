@@ -9,6 +9,7 @@
 #include "frame_links.h"
 #include "modes.h"
 #include "modes_logic.h"
+#include "mpris.h"
 #include "placement_ops.h"
 #include "program.h"
 #include "remote.h"
@@ -374,6 +375,7 @@ void TForm1::send_station(int channel) {
   send(CMD_SET_CONTRAST, RxSlider3->Value());
   send(CMD_SET_COLOR, RxSlider4->Value());
   show_color_temp();
+  mpris_state_changed();
 }
 
 // == 4. Sliders and buttons ================================================================
@@ -387,6 +389,7 @@ void TForm1::slider_changed(TRxSlider* slider, win::WORD command, const std::str
 
 void TForm1::RxSlider1Change(TObject*) {
   slider_changed(RxSlider1, CMD_SET_VOLUME, "Volume: " + std::to_string(RxSlider1->Value() / 10) + "%");
+  mpris_state_changed();
 }
 void TForm1::RxSlider2Change(TObject*) {
   slider_changed(RxSlider2, CMD_SET_BRIGHTNESS, "Brightness: " + std::to_string(RxSlider2->Value()) + "%");

@@ -12,6 +12,8 @@ TELVANA_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils x11-xserver-utils xdotool xclip openbox trayer imagemagick
   clang libclang-rt-14-dev
+  # MPRIS on the session bus (sd-bus), and a private bus for its tests
+  libsystemd-dev dbus-daemon dbus-bin
 )
 
 missing=()
