@@ -100,7 +100,7 @@ int prop_volume(sd_bus*, const char*, const char*, const char*, sd_bus_message* 
   return sd_bus_message_append(reply, "d", volume() / 1000.0);
 }
 // Volume 0.0..1.0 is the slider's 0..1000; values outside are clamped, as
-// the specification of the interface asks.
+// the MPRIS interface asks.
 int set_volume(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void*, sd_bus_error* e) {
   double v = 0;
   int r = sd_bus_message_read(value, "d", &v);
