@@ -4,9 +4,11 @@
 #include "mpris.h"
 
 #include "panel_form.h"
+#include "program.h"
 #include "panel_state.h"
 #include "remote.h"
 
+#include <win/gdi.h>
 #include <win/user.h>
 
 #include <systemd/sd-bus.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,7 +37,33 @@ int g_told_slot = -1;
 int g_told_volume = -1;
 bool g_told_muted = false;
 
+// The file the current station's logo was written to for listeners
+// (mpris:artUrl); empty when there is none.
+std::string g_art_path;
+
 int volume() { return Form1 ? Form1->RxSlider1->Value() : 0; }
+
+// Writes the station's logo, four times the list's size, as a PNG in the
+// user's runtime folder (private to the user, gone at logout).
+std::string write_logo(int slot) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime || slot < 1 || slot > 200) return "";
+  constexpr int kCellWidth = 32, kScale = 4;
+  int logo = panel_state().Stations.slot(slot).logo;
+  try {
+    TBitmap strip;
+    strip.LoadFromFile(picture_path("Logos.bmp"));
+    if ((logo + 1) * kCellWidth > strip.Width()) return "";
+    TBitmap art;
+    art.SetSize(kCellWidth * kScale, strip.Height() * kScale);
+    art.Canvas()->CopyRect(Rect(0, 0, art.Width(), art.Height()), strip.Canvas(),
+                           Bounds(logo * kCellWidth, 0, kCellWidth, strip.Height()));
+    std::string path = std::string(runtime) + "/telvana-logo-" + std::to_string(slot) + ".png";
+    return win::SaveBitmapToPng(art.Handle(), path.c_str()) ? path : "";
+  } catch (const std::exception&) {
+    return "";  // no logo strip: the metadata goes without a picture
+  }
+}
 bool muted() { return volume() == 0; }
 
 // Runs a remote action for a bus request; a refusal becomes a D-Bus error.
@@ -122,6 +151,8 @@ int prop_metadata(sd_bus*, const char*, const char*, const char*, sd_bus_message
   if (r >= 0)
     r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s", slot > 100 ? "Cable" : "Antenna");
   if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:trackNumber", "i", slot > 100 ? slot - 100 : slot);
+  if (r >= 0 && !g_art_path.empty())
+    r = sd_bus_message_append(reply, "{sv}", "mpris:artUrl", "s", ("file://" + g_art_path).c_str());
   if (r < 0) return r;
   return sd_bus_message_close_container(reply);
 }
@@ -206,6 +237,8 @@ void start_mpris() {
 }
 
 void stop_mpris() {
+  if (!g_art_path.empty()) std::remove(g_art_path.c_str());
+  g_art_path.clear();
   if (!g_bus) return;
   win::WatchDescriptor(sd_bus_get_fd(g_bus), nullptr);
   sd_bus_slot_unref(g_player_slot);
@@ -222,7 +255,11 @@ void mpris_state_changed() {
   bool mute = muted();
   const char* changed[4] = {};
   int n = 0;
-  if (slot != g_told_slot) changed[n++] = "Metadata";
+  if (slot != g_told_slot) {
+    if (!g_art_path.empty()) std::remove(g_art_path.c_str());
+    g_art_path = write_logo(slot);
+    changed[n++] = "Metadata";
+  }
   if (vol != g_told_volume) changed[n++] = "Volume";
   if (mute != g_told_muted || g_told_volume < 0) changed[n++] = "PlaybackStatus";
   g_told_slot = slot;

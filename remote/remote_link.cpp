@@ -4,11 +4,7 @@
 #include <win/gdi.h>
 #include <win/user.h>
 
-#include <png.h>
-
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace telvana_remote {
 
@@ -30,37 +26,6 @@ win::BOOL CALLBACK consider(win::HWND hwnd, win::LPARAM data) {
   if (send_action(hwnd, marvex::RemoteAction::Ping, 0) != 1) return win::TRUE;
   search->found = hwnd;
   return win::FALSE;
-}
-
-// libpng reports errors through longjmp; this writer keeps that inside.
-bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-               std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-      png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<std::size_t>(y) * width * 3));
-    png_write_end(png, nullptr);
-  } else {
-    ok = false;
-  }
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    std::remove(path.c_str());
-    error = "cannot write " + path;
-  }
-  return ok;
 }
 
 }  // namespace
@@ -88,31 +53,10 @@ bool save_clipboard_picture(const std::string& path, std::string& error) {
     error = "the clipboard holds no picture";
     return false;
   }
-  int width = info.bmWidth, height = info.bmHeight;
-  // 32-bit, top-down rows: blue, green, red, unused.
-  win::BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = win::BI_RGB;
-  std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(width) * height * 4);
-  win::HDC dc = win::CreateCompatibleDC(nullptr);
-  int lines = win::GetDIBits(dc, bitmap, 0, height, bgrx.data(), &bi, win::DIB_RGB_COLORS);
-  win::DeleteDC(dc);
+  bool saved = win::SaveBitmapToPng(bitmap, path.c_str());
   win::CloseClipboard();
-  if (lines != height) {
-    error = "the clipboard's picture cannot be read";
-    return false;
-  }
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-  for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-    rgb[i * 3] = bgrx[i * 4 + 2];
-    rgb[i * 3 + 1] = bgrx[i * 4 + 1];
-    rgb[i * 3 + 2] = bgrx[i * 4];
-  }
-  return write_png(path, width, height, rgb, error);
+  if (!saved) error = "cannot write " + path;
+  return saved;
 }
 
 }  // namespace telvana_remote

@@ -169,7 +169,8 @@ TEST_F(RemoteOnX, DrivesTheRealPanelFromTheCommandLineAndTheSessionBus) {
     telvana::test::DisplayReset guard;
     PrivateBus bus;
     ASSERT_TRUE(bus.ok()) << "no dbus-daemon";
-    pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"}, {bus.env()});
+    pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"},
+                           {bus.env(), "XDG_RUNTIME_DIR=" + m_scratch.path()});
     ASSERT_GT(marvex, 0);
     ASSERT_TRUE(wait_until([] { return run({remote(), "ping"}).status == 0; }, 15s)) << "no panel answers";
     win::HWND frame = nullptr;
@@ -215,6 +216,15 @@ TEST_F(RemoteOnX, DrivesTheRealPanelFromTheCommandLineAndTheSessionBus) {
     r = get("Metadata");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("string \"Meridian News\""), std::string::npos) << r.out;
+    // Its logo as a picture file for the desktop's player widgets.
+    const std::string art = m_scratch.path() + "/telvana-logo-8.png";
+    EXPECT_NE(r.out.find("string \"file://" + art + "\""), std::string::npos) << r.out;
+    std::ifstream art_file(art, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(art_file)), std::istreambuf_iterator<char>());
+    platform::ImageResult logo = platform::decode_png(bytes);
+    ASSERT_TRUE(logo) << art << ": " << logo.error;
+    EXPECT_EQ(logo.image->pixels.width, 128);
+    EXPECT_EQ(logo.image->pixels.height, 64);
     r = bus_call({"org.mpris.MediaPlayer2.Player.Previous"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(get("Metadata").out.find("string \"Kino Aurora\""), std::string::npos);
