@@ -1,9 +1,11 @@
 // The program entry's steps.
 #include "entry.h"
 
-#include "frame_form.h"
-#include "mpris.h"
 #include "clipboard_form.h"
+#include "external_tools.h"
+#include "frame_form.h"
+#include "keyboard.h"
+#include "mpris.h"
 #include "other_forms.h"
 #include "panel_form.h"
 #include "panel_state.h"
@@ -26,6 +28,8 @@ void create_forms(const std::function<void()>& after_panel) {
   Application->CreateForm(Form5);
   Application->CreateForm(Form6);
   Application->CreateForm(Form7);
+  bind_frame_keys(Form7);
+  build_tools_menu(Form7, Form1->BitBtn1);
   Application->CreateForm(Form8);
   Application->CreateForm(Form9);
 }

@@ -7,7 +7,9 @@
 
 #include <forms/ext_controls.h>
 #include <forms/form.h>
+#include <forms/menus.h>
 #include <forms/std_controls.h>
+#include <forms/wallpaper.h>
 
 #include <array>
 
@@ -34,6 +36,14 @@ public:
   forms::TImage* Image13;
   forms::TImage* Image14;
   forms::TTimer* Timer1;   // clock tick
+  forms::TWallPaperChanger* WallPaperChanger1;  // the video desktop's wallpaper
+  // The external tools menu: the Teletext button's context menu, not the
+  // frame's (external_tools.h builds it).
+  forms::TPopupMenu* PopupMenu1 = nullptr;
+  forms::TMenuItem* I2CMixer1 = nullptr;
+  forms::TMenuItem* VPSInfo1 = nullptr;
+  forms::TMenuItem* ATImisch1 = nullptr;
+  forms::TMenuItem* MTune1 = nullptr;
 
   // Image1..Image8 in order: the pieces a design's files 1..8 go to.
   std::array<forms::TImage*, 8> pieces() const {
@@ -46,6 +56,13 @@ public:
   void FormCreate(forms::TObject* Sender);
   void FormCloseQuery(forms::TObject* Sender, bool& CanClose);
   void Timer1Timer(forms::TObject* Sender);
+  // Keys (keyboard.cpp) and the external tools (external_tools.cpp).
+  void FormKeyDown(forms::TObject* Sender, win::WORD& Key, forms::TShiftState Shift);
+  void FormKeyPress(forms::TObject* Sender, forms::TKeyChar& Key);
+  void I2CMixer1Click(forms::TObject* Sender);
+  void VPSInfo1Click(forms::TObject* Sender);
+  void ATImisch1Click(forms::TObject* Sender);
+  void MTune1Click(forms::TObject* Sender);
 
 protected:
   void CreateParams(forms::TCreateParams& params) override;

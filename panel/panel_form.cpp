@@ -5,6 +5,7 @@
 #include "panel_form.h"
 
 #include "commands.h"
+#include "external_tools.h"
 #include "find_window.h"
 #include "frame_links.h"
 #include "modes.h"
@@ -191,6 +192,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   OnCreate = Method(this, &TForm1::FormCreate);
   OnShow = Method(this, &TForm1::FormShow);
   OnClose = Method(this, &TForm1::FormClose);
+  OnKeyDown = Method(this, &TForm1::FormKeyDown);
+  OnKeyPress = Method(this, &TForm1::FormKeyPress);
   RxSlider1->OnChange = Method(this, &TForm1::RxSlider1Change);
   RxSlider2->OnChange = Method(this, &TForm1::RxSlider2Change);
   RxSlider3->OnChange = Method(this, &TForm1::RxSlider3Change);
@@ -401,10 +404,7 @@ void TForm1::RxSlider4Change(TObject*) {
   slider_changed(RxSlider4, CMD_SET_COLOR, "Color: " + std::to_string(RxSlider4->Value()) + "%");
 }
 
-void TForm1::BitBtn1Click(TObject*) {
-  const std::string path = fit_buffer(panel_state().TeletextPath, 128);
-  program_hooks().shell_execute(Handle(), "OPEN", path.c_str(), "", "", win::SW_SHOWNORMAL);
-}
+void TForm1::BitBtn1Click(TObject*) { open_with_shell(Handle(), panel_state().TeletextPath); }
 
 void TForm1::BitBtn2Click(TObject*) {
   if (!look_up_video()) {

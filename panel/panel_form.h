@@ -68,6 +68,9 @@ class TForm1 : public TForm {
   void BitBtn5Click(TObject* Sender);
   void BitBtn6Click(TObject* Sender);
   void BmpComboBox1Change(TObject* Sender);
+  // Keys (keyboard.cpp).
+  void FormKeyDown(TObject* Sender, win::WORD& Key, TShiftState Shift);
+  void FormKeyPress(TObject* Sender, TKeyChar& Key);
 
   // The two layouts: normal 327 and mini 167 pixels wide.
   void NormalTV();

@@ -54,6 +54,21 @@ win::LRESULT set_volume(long value) {
   return kDone;
 }
 
+// A typed character as the panel's key handler takes it. In preview mode
+// characters go to the focused control instead, so the action is refused.
+win::LRESULT type(TKeyChar ch) {
+  if (panel_state().PreviewOn) return kRemoteNotAvailable;
+  TKeyChar key = ch;
+  Form1->FormKeyPress(Form1, key);
+  return kDone;
+}
+
+// A key with modifiers as the panel's key handler takes it.
+win::LRESULT press(win::WORD key, TShiftState shift) {
+  Form1->FormKeyDown(Form1, key, shift);
+  return kDone;
+}
+
 int mode_bits() {
   const PanelState& st = panel_state();
   int bits = 0;
@@ -127,15 +142,18 @@ win::LRESULT perform_remote_action(win::WPARAM wparam, win::LPARAM argument) {
       // answer leaves before the windows go.
       win::PostMessage(Form1->Handle(), win::WM_CLOSE, 0, 0);
       return kDone;
-    case RemoteAction::Mute:
-    case RemoteAction::PreviousVolume:
-    case RemoteAction::MenuCycle:
-    case RemoteAction::MenuClose:
-    case RemoteAction::MenuMinus:
-    case RemoteAction::MenuPlus:
-    case RemoteAction::PreviewCell:
-    case RemoteAction::Snapshot:
+    case RemoteAction::Mute: return type(U'q');
+    case RemoteAction::PreviousVolume: return type(U'a');
+    case RemoteAction::MenuCycle: return type(U'c');
+    case RemoteAction::MenuClose: return type(27);
+    case RemoteAction::MenuMinus: return type(U'z');
+    case RemoteAction::MenuPlus: return type(U'x');
+    case RemoteAction::Snapshot: return press(win::VK_INSERT, {ssCtrl});
     case RemoteAction::SizePreset:
+      if (argument < 2 || argument > 10) return kRemoteBadArgument;
+      if (st.PreviewOn) return kRemoteNotAvailable;
+      return press(static_cast<win::WORD>(win::VK_F1 + argument - 1), {});
+    case RemoteAction::PreviewCell:
       return kRemoteNotAvailable;
     // The current station's own band, which may not be the band shown.
     case RemoteAction::QueryStation: return answer(st.CurrentSlot > 100 ? st.CurrentSlot - 100 : st.CurrentSlot);

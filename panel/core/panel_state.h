@@ -40,9 +40,9 @@ struct PanelState {
   std::array<int, 4> PreviewChannels{};
   int PreviewIndex = 0;
   bool TrayMinimized = false;
-  int MenuItem = 0;                 // on-screen menu item
-  bool MenuActive = false;
-  bool ClockOn = false;
+  int OsmItem = 0;                  // on-screen menu item last shown, 1..5; the keys
+  bool OsmActive = false;           // between a cycle key and the next Esc
+  bool ClockOn = false;             // the frame's clock shown and ticking
 };
 
 // The one panel state of the program.

@@ -85,7 +85,7 @@ void PanelTest::SetUp() {
   shell_result = 42;
   program_ended = false;
   delete forms::Application;
-  platform::use_headless_display(1024, 768);
+  platform::use_backend(make_display());
   forms::Application = new forms::TApplication;
   forms::SetMessageBoxHandler([this](const forms::TMessageBoxRequest& r) {
     boxes.push_back(r);
@@ -109,9 +109,9 @@ void PanelTest::SetUp() {
   set_program_pictures_dir(TELVANA_BIN_DIR);
 
   ProgramHooks& hooks = program_hooks();
-  hooks.shell_execute = [this](win::HWND, const char* op, const char* file, const char* params, const char* dir,
+  hooks.shell_execute = [this](win::HWND owner, const char* op, const char* file, const char* params, const char* dir,
                                int show) {
-    shell_calls.push_back({op ? op : "", file ? file : "", params ? params : "", dir ? dir : "", show});
+    shell_calls.push_back({op ? op : "", file ? file : "", params ? params : "", dir ? dir : "", show, owner});
     if (shell_result > 32 && window_after_ms == 0) make_video_window();
     if (shell_result > 32 && window_after_ms > 0)
       win::SetTimer(nullptr, 0, static_cast<win::UINT>(window_after_ms), open_video_window);
@@ -128,6 +128,8 @@ void PanelTest::SetUp() {
   wc.lpszClassName = "Editor";
   win::RegisterClass(&wc);
 }
+
+std::unique_ptr<platform::Backend> PanelTest::make_display() { return platform::make_headless_backend(1024, 768); }
 
 void PanelTest::TearDown() {
   forms::SetMessageBoxHandler(nullptr);

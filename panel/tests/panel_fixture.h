@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,12 +40,16 @@ using Commands = std::vector<Command>;
 struct ShellCall {
   std::string operation, file, parameters, directory;
   int show;
+  win::HWND owner;
 };
 
 class PanelTest : public ::testing::Test {
  public:
   void SetUp() override;
   void TearDown() override;
+  // The display the test runs on: a 1024 x 768 headless screen unless a
+  // test needs another (several monitors, another keyboard layout).
+  virtual std::unique_ptr<platform::Backend> make_display();
 
   // Lines of the [TV] section of the MARVEX.INI the panel starts with.
   void write_ini(const std::string& tv_lines);

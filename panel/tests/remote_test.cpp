@@ -146,6 +146,42 @@ TEST_F(Remote, UnknownActionsAndAMissingVideoClientAreAnsweredAndChangeNothing) 
   EXPECT_EQ(act(RemoteAction::QueryStation), 2 + 1);
 }
 
+TEST_F(Remote, KeyActionsDoWhatTheirKeysDo) {
+  start_on(std::string(kStations) + "Volume2=500\n");
+  EXPECT_EQ(act(RemoteAction::Mute), 1);
+  EXPECT_EQ(Form1->RxSlider1->Value(), 0);
+  EXPECT_EQ(panel_state().VolumeMemory, 500);
+  EXPECT_TRUE(Form7->Image9->Visible());  // the mute symbol
+  EXPECT_NE((act(RemoteAction::QueryMode) - 1) & marvex::kModeMuted, 0);
+  EXPECT_EQ(act(RemoteAction::PreviousVolume), 1);
+  EXPECT_EQ(Form1->RxSlider1->Value(), 500);
+  EXPECT_FALSE(Form7->Image9->Visible());
+
+  // The on-screen menu on the frame: Volume, then Brightness raised by 2.
+  EXPECT_EQ(act(RemoteAction::MenuCycle), 1);
+  EXPECT_EQ(Form7->Label1->Caption(), "Volume");
+  EXPECT_EQ(act(RemoteAction::MenuCycle), 1);
+  EXPECT_EQ(Form7->Label1->Caption(), "Brightness");
+  int brightness = Form1->RxSlider2->Value();
+  EXPECT_EQ(act(RemoteAction::MenuPlus), 1);
+  EXPECT_EQ(Form1->RxSlider2->Value(), brightness + 2);
+  EXPECT_EQ(act(RemoteAction::MenuMinus), 1);
+  EXPECT_EQ(Form1->RxSlider2->Value(), brightness);
+  EXPECT_EQ(act(RemoteAction::MenuClose), 1);
+  EXPECT_FALSE(Form7->Label1->Visible());
+
+  commands.clear();
+  EXPECT_EQ(act(RemoteAction::SizePreset, 8), 1);  // F8
+  EXPECT_TRUE(sent(commands, CMD_RESIZE, marvex::pack_pair(640, 480))) << ::testing::PrintToString(commands);
+  EXPECT_EQ(panel_state().TvWidth, 640);
+  for (win::LPARAM bad : {1L, 11L}) EXPECT_EQ(act(RemoteAction::SizePreset, bad), marvex::kRemoteBadArgument);
+
+  commands.clear();
+  EXPECT_EQ(act(RemoteAction::Snapshot), 1);  // Ctrl+Ins
+  EXPECT_EQ(commands, (Commands{{CMD_SNAPSHOT, 0}}));
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Remote, QuitClosesThePanelAfterAnswering) {
   start_on(kStations);
   EXPECT_EQ(act(RemoteAction::Quit), 1);

@@ -51,6 +51,7 @@ TEST_F(Input, DragOnCaptionMovesTheWindowWithoutHitTestsDuringTheLoop) {
   EXPECT_EQ(hit_tests_inside, 0);
   EXPECT_GE(moves_inside, 2) << "the window follows the pointer as it goes";
   EXPECT_EQ(recorder().count(h, WM_LBUTTONDOWN), 0) << "a caption press is no client press";
+  EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000) << "the button that ended the drag is up";
 
   recorder().clear();
   hl::mouse_move(200, 160);

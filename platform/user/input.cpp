@@ -175,7 +175,18 @@ bool offer_to_filters(const QueueEntry& e) {
   auto filters = S().filters;  // a filter may remove itself
   for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
     bool taken = e.kind == QueueEntry::Kind::Mouse ? (*it)->mouse(e.mouse) : (*it)->key(e.key);
-    if (taken) return true;
+    if (!taken) continue;
+    // A loop that takes the input (move, size, menu) still leaves the
+    // buttons and keys as they are: the button that ends a drag is up
+    // afterwards, or every later key would come with it held.
+    UserState& s = S();
+    if (e.kind == QueueEntry::Kind::Mouse) {
+      if (e.mouse.action == MouseAction::Down || e.mouse.action == MouseAction::Up)
+        if (UINT vk = button_vk(e.mouse.button)) set_key(s.keys, vk, e.mouse.action == MouseAction::Down);
+    } else if (e.key.vk != VK_PACKET && e.key.vk != 0) {
+      set_key(s.keys, e.key.vk, e.key.down);
+    }
+    return true;
   }
   return false;
 }

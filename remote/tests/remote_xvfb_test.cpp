@@ -238,6 +238,26 @@ TEST_F(RemoteOnX, DrivesTheRealPanelFromTheCommandLineAndTheSessionBus) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(get("Volume").out.find("double 0.35"), std::string::npos);
 
+    // PlayPause mutes and restores, as the keys 'q' and 'a'.
+    r = bus_call({"org.mpris.MediaPlayer2.Player.PlayPause"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(status_value(run({remote(), "status"}).out, "muted"), "yes");
+    EXPECT_NE(get("PlaybackStatus").out.find("string \"Paused\""), std::string::npos);
+    r = bus_call({"org.mpris.MediaPlayer2.Player.PlayPause"});
+    EXPECT_EQ(status_value(run({remote(), "status"}).out, "volume"), "350");
+
+    // The snapshot: the picture from the clipboard as a PNG of the video's size.
+    const std::string shot = m_scratch.path() + "/shot" + tag + ".png";
+    r = run({remote(), "snapshot", shot});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream shot_file(shot, std::ios::binary);
+    std::vector<std::uint8_t> shot_bytes((std::istreambuf_iterator<char>(shot_file)), std::istreambuf_iterator<char>());
+    platform::ImageResult picture = platform::decode_png(shot_bytes);
+    ASSERT_TRUE(picture) << shot << ": " << picture.error;
+    EXPECT_EQ(picture.image->pixels.width, 320);
+    EXPECT_EQ(picture.image->pixels.height, 240);
+    platform::write_png(std::string(TELVANA_TEST_DIR) + "/remote_snapshot" + tag + ".png", picture.image->pixels);
+
     XCloseDisplay(dpy);
     r = run({remote(), "quit"});
     EXPECT_EQ(r.status, 0) << r.err;
