@@ -5,6 +5,7 @@
 #include "external_tools.h"
 #include "frame_form.h"
 #include "keyboard.h"
+#include "mpris.h"
 #include "other_forms.h"
 #include "panel_form.h"
 #include "panel_state.h"
@@ -35,7 +36,9 @@ void create_forms(const std::function<void()>& after_panel) {
 
 int run_panel() {
   create_forms();
+  if (!Application->Terminated()) start_mpris();
   Application->Run();
+  stop_mpris();
   return 0;
 }
 

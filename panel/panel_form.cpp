@@ -10,10 +10,12 @@
 #include "frame_links.h"
 #include "modes.h"
 #include "modes_logic.h"
+#include "mpris.h"
 #include "other_forms.h"
 #include "placement_ops.h"
 #include "preview.h"
 #include "program.h"
+#include "remote.h"
 #include "video_wait.h"
 
 #include <win/shell.h>
@@ -217,6 +219,10 @@ void TForm1::CreateParams(TCreateParams& params) {
 }
 
 void TForm1::WndProc(TMessage& message) {
+  if (message.Msg == WM_TELVANA_REMOTE) {
+    message.Result = perform_remote_action(message.WParam, message.LParam);
+    return;
+  }
   TForm::WndProc(message);
   if (message.Msg == win::WM_NCHITTEST) panel_hit_test(message);
 }
@@ -377,6 +383,7 @@ void TForm1::send_station(int channel) {
   send(CMD_SET_CONTRAST, RxSlider3->Value());
   send(CMD_SET_COLOR, RxSlider4->Value());
   show_color_temp();
+  mpris_state_changed();
 }
 
 // == 4. Sliders and buttons ================================================================
@@ -390,6 +397,7 @@ void TForm1::slider_changed(TRxSlider* slider, win::WORD command, const std::str
 
 void TForm1::RxSlider1Change(TObject*) {
   slider_changed(RxSlider1, CMD_SET_VOLUME, "Volume: " + std::to_string(RxSlider1->Value() / 10) + "%");
+  mpris_state_changed();
 }
 void TForm1::RxSlider2Change(TObject*) {
   slider_changed(RxSlider2, CMD_SET_BRIGHTNESS, "Brightness: " + std::to_string(RxSlider2->Value()) + "%");

@@ -95,7 +95,8 @@ class TForm1 : public TForm {
 
  protected:
   void CreateParams(TCreateParams& params) override;
-  // The whole surface drags the panel (the window modes' hit test).
+  // The whole surface drags the panel (the window modes' hit test); the
+  // remote command set arrives here too.
   void WndProc(TMessage& message) override;
 
  private:

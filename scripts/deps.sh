@@ -13,6 +13,8 @@ TELVANA_PACKAGES=(
   xvfb xauth x11-utils x11-xserver-utils xdotool xclip openbox trayer imagemagick
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file groff-base
+  # MPRIS on the session bus (sd-bus), and a private bus for its tests
+  libsystemd-dev dbus-daemon dbus-bin
 )
 
 missing=()

@@ -4,8 +4,11 @@
 
 #include "user/core.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +31,38 @@ std::unique_ptr<Backend>& current() {
 }
 
 }  // namespace
+
+void Backend::watch_descriptor(int fd, std::function<void()> ready) {
+  if (ready)
+    m_watches[fd] = std::make_shared<Watch>(Watch{std::move(ready)});
+  else
+    m_watches.erase(fd);
+}
+
+bool Backend::wait_for_descriptors(int display_fd, int timeout_ms) {
+  std::vector<pollfd> fds;
+  if (display_fd >= 0) fds.push_back({display_fd, POLLIN, 0});
+  std::vector<std::shared_ptr<Watch>> watches;
+  for (auto& [fd, watch] : m_watches) {
+    if (watch->running) continue;
+    fds.push_back({fd, POLLIN, 0});
+    watches.push_back(watch);
+  }
+  if (fds.empty()) return false;
+  if (poll(fds.data(), fds.size(), timeout_ms) <= 0) return false;
+  bool ran = false;
+  std::size_t first = display_fd >= 0 ? 1 : 0;
+  for (std::size_t i = 0; i < watches.size(); ++i) {
+    if ((fds[first + i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    // The watch may end itself (or another) from inside: hold it meanwhile.
+    std::shared_ptr<Watch> watch = watches[i];
+    watch->running = true;
+    watch->ready();
+    watch->running = false;
+    ran = true;
+  }
+  return ran;
+}
 
 void use_backend(std::unique_ptr<Backend> backend) {
   if (current()) reset_window_system();

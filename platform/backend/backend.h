@@ -22,6 +22,7 @@
 #include "gdi/surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -314,7 +315,19 @@ public:
   // on while its picture runs.
   virtual void overlay_on_desktop(bool on) { m_overlay_on_desktop = on; }
 
+  // -- Other event sources -------------------------------------------------
+  // While watched, pump() wakes when `fd` has data to read and calls
+  // `ready` (a session bus connection, a pipe). `ready` is not called again
+  // while it runs, so a nested message loop inside it cannot re-enter it.
+  // A null `ready` ends the watch.
+  void watch_descriptor(int fd, std::function<void()> ready);
+
 protected:
+  // Waits up to `timeout_ms` for `display_fd` (-1: none) or a watched
+  // descriptor to become readable and runs the ready watches. True when a
+  // watch ran; the display's own readiness is left to the caller.
+  bool wait_for_descriptors(int display_fd, int timeout_ms);
+
   Events* m_events = nullptr;  // set by the core; backends only call it
   ClipboardData m_clipboard;   // the default in-memory clipboard
   TrayEvents* m_tray_events = nullptr;  // set by the shell
@@ -324,6 +337,13 @@ protected:
   bool m_wallpaper_tiled = false;
   bool m_wallpaper_ours = false;  // false: no background, or one another program set
   bool m_overlay_on_desktop = false;
+
+private:
+  struct Watch {
+    std::function<void()> ready;
+    bool running = false;
+  };
+  std::map<int, std::shared_ptr<Watch>> m_watches;
 };
 
 // -- Selecting the display --------------------------------------------------

@@ -11,6 +11,7 @@
 #include "files/paths.h"
 #include "gdi/bmp.h"
 #include "gdi/dc.h"
+#include "gdi/png.h"
 #include "user/resource_icon.h"
 
 #include <win/system.h>
@@ -184,6 +185,12 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   b->dib_section = true;
   if (bits) *bits = b->surface.pixels.data();
   return hb;
+}
+
+BOOL SaveBitmapToPng(HBITMAP hb, LPCSTR path) {
+  Bitmap* b = bitmap_from(hb);
+  if (!b || !path || b->surface.pixels.empty()) return FALSE;
+  return write_png(path, b->surface) ? TRUE : FALSE;
 }
 
 int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage) {

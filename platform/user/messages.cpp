@@ -370,6 +370,12 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT rem
   return FALSE;
 }
 
+BOOL WatchDescriptor(int fd, std::function<void()> ready) {
+  if (fd < 0) return FALSE;
+  backend().watch_descriptor(fd, std::move(ready));
+  return TRUE;
+}
+
 BOOL WaitMessage() {
   MSG m;
   if (got(&m, nullptr, 0, 0, false)) return TRUE;

@@ -22,6 +22,8 @@ Screen HeadlessBackend::screen() {
 }
 
 void HeadlessBackend::pump(std::int64_t deadline_ms) {
+  // Watched descriptors are real: they are looked at, never waited for.
+  if (wait_for_descriptors(-1, 0)) return;
   if (m_queue.empty()) {
     if (deadline_ms == kForever) {
       std::fprintf(stderr,

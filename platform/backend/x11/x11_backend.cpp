@@ -158,8 +158,8 @@ void X11Backend::pump(std::int64_t deadline_ms) {
       ms = std::min<std::int64_t>(ms, std::max<std::int64_t>(until, 0));
     }
     if (XPending(dpy)) continue;
-    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000)));
+    if (wait_for_descriptors(ConnectionNumber(dpy), static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))))
+      return;
   }
 }
 

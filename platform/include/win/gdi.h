@@ -526,6 +526,11 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 // bottom-up format) as 24 or 32-bit pixels.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info,
               UINT usage);
+// Telvana: writes the bitmap's pixels as a PNG file, whole or not at all
+// (a temporary file renamed over `path`): the way a picture leaves for
+// programs outside the suite. FALSE when the handle is no bitmap or the
+// file cannot be written.
+BOOL SaveBitmapToPng(HBITMAP bitmap, LPCSTR path);
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPCVOID bits,
               const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC dc, int x_dst, int y_dst, int w_dst, int h_dst, int x_src, int y_src,

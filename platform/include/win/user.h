@@ -34,6 +34,8 @@
 #include <win/base.h>
 #include <win/messages.h>
 
+#include <functional>
+
 namespace win {
 
 // == 1. Types and callbacks ====================================================
@@ -440,6 +442,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LONG GetMessageTime();
 DWORD GetMessagePos();
 BOOL InSendMessage();
+// Telvana: the message loop also wakes when `fd` has data to read and
+// calls `ready` from inside GetMessage, PeekMessage or WaitMessage, never
+// while an earlier call for the same descriptor still runs. For sources
+// other than windows (a session bus). A null `ready` ends the watch.
+BOOL WatchDescriptor(int fd, std::function<void()> ready);
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
