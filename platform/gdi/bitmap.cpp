@@ -37,7 +37,7 @@ bool valid_size(long long w, long long h) {
 
 HBITMAP blank(int w, int h, int bits) {
   Surface s;
-  s.resize(w, h);
+  if (!s.resize(w, h)) return nullptr;
   return gdi::create_bitmap(std::move(s), bits);
 }
 
@@ -113,7 +113,7 @@ Surface scale_surface(const Surface& src, int cx, int cy) {
   if (w == src.width && h == src.height) return src;
   Surface out;
   if (!valid_size(w, h) || src.width <= 0 || src.height <= 0) return out;
-  out.resize(w, h);
+  if (!out.resize(w, h)) return out;
   HDC dc = create_surface_dc(&out, POINT{0, 0}, {RECT{0, 0, w, h}});
   BlitSource s{&src, RECT{0, 0, src.width, src.height}, false, 0xFFFFFF};
   blit(*dc_from(dc), RECT{0, 0, w, h}, &s, SRCCOPY, HALFTONE);
