@@ -89,7 +89,7 @@ void set_error(ImageLoadError kind, std::string message, DWORD code) {
 void set_file_error(const std::string& path, std::string message) {
   if (::access(path.c_str(), F_OK) != 0) {
     set_error(ImageLoadError::not_found, std::move(message), ERROR_FILE_NOT_FOUND);
-  } else if (::access(path.c_str(), R_OK) != 0 || std::filesystem::is_directory(path)) {
+  } else if (::access(path.c_str(), R_OK) != 0 || !std::filesystem::is_regular_file(path)) {
     set_error(ImageLoadError::unreadable, std::move(message), ERROR_ACCESS_DENIED);
   } else {
     set_error(ImageLoadError::invalid, std::move(message), ERROR_INVALID_PARAMETER);
@@ -300,7 +300,7 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) 
     t_error.clear();
     return reinterpret_cast<HANDLE>(h);
   }
-  ImageResult r = load_bmp_file(path);
+  ImageResult r = load_bmp_file(path, kMaxPicturePixels);
   if (!r) {
     set_file_error(path, r.error);
     return nullptr;
