@@ -29,6 +29,7 @@ inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 inline constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 inline constexpr DWORD ERROR_MORE_DATA = 234;
+inline constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 // --- Version ---
 inline constexpr DWORD VER_PLATFORM_WIN32s = 0;
