@@ -3,8 +3,18 @@
 
 namespace capture {
 
+void VideoPlayer::report_no_plane() {
+  if (m_reported) return;
+  m_reported = true;
+  if (report) report(kNoPlaneText);
+}
+
 bool VideoPlayer::start(std::int64_t time_ms) {
-  if (!m_writer.open()) return false;
+  m_reported = false;
+  if (!m_writer.open()) {
+    report_no_plane();
+    return false;
+  }
   m_running = true;
   m_paused = false;
   render(time_ms);
@@ -59,9 +69,10 @@ void VideoPlayer::render(std::int64_t time_ms) {
 }
 
 void VideoPlayer::publish() {
-  if (m_frame.width > 0 && m_frame.height > 0)
-    m_writer.publish(m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.width, m_origin);
-  else
+  if (m_frame.width > 0 && m_frame.height > 0) {
+    if (!m_writer.publish(m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.width, m_origin))
+      report_no_plane();
+  } else
     m_writer.clear();
 }
 

@@ -11,8 +11,10 @@
 #include "overlay/overlay.h"
 
 #include <win/base.h>
+#include <win/dialogs.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace capture {
@@ -49,6 +51,14 @@ class VideoPlayer {
   bool running() const { return m_running; }
   bool paused() const { return m_paused; }
 
+  // Told once per start when the plane cannot take the picture (a full,
+  // too small or read-only /dev/shm): a message box unless replaced.
+  std::function<void(const char* text)> report = [](const char* text) {
+    win::MessageBox(nullptr, text, "Video", win::MB_OK | win::MB_ICONEXCLAMATION);
+  };
+  static constexpr const char* kNoPlaneText =
+      "The video picture cannot be shown: the shared memory (/dev/shm) is full, too small or read-only.";
+
  private:
   void render(std::int64_t time_ms);
   void publish();
@@ -60,6 +70,8 @@ class VideoPlayer {
   win::SIZE m_size;
   bool m_running = false;
   bool m_paused = false;
+  bool m_reported = false;
+  void report_no_plane();
 };
 
 }  // namespace capture

@@ -66,6 +66,12 @@ void check_others(const std::vector<Entry>& before, const Document& after, const
   }
 }
 
+std::size_t line_ends(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += c == '\r' || c == '\n';
+  return n;
+}
+
 std::string g_scratch;  // a folder of our own, removed at exit
 
 void remove_scratch() {
@@ -110,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto v = after.find(section, key);
     check(v && *v == value, "the written key does not read back");
     check_others(before, after, section, key);
+    // Rewriting a key's value never adds or drops a line end, whichever they are.
+    if (key != "NewKey") check(line_ends(edited.serialize()) == line_ends(doc.serialize()), "an edit joined or split lines");
   }
   {
     Document edited = Document::parse(bytes);

@@ -255,6 +255,15 @@ void TForm1::FormCreate(TObject*) {
   st.TvHeight = s.height;
   st.CableBand = is_cable_slot(st.CurrentSlot);
   const int channel = channel_of(st.CurrentSlot);
+  if (attached) {
+    // Only a running video client is attached to, never another program's
+    // window that claims the name; from now on only its process counts.
+    attached = program_hooks().may_attach && program_hooks().may_attach(st.VideoWindow, s.run);
+    win::DWORD pid = 0;
+    if (attached) win::GetWindowThreadProcessId(st.VideoWindow, &pid);
+    set_video_process(pid);
+    if (!attached) st.VideoWindow = nullptr;
+  }
 
   if (!attached && !launch_video_client(s.run, channel)) {
     if (Application->Terminated()) return;
@@ -302,6 +311,7 @@ bool TForm1::launch_video_client(const std::string& run, int channel) {
   win::HINSTANCE started = program_hooks().shell_execute(Handle(), "OPEN", file.c_str(), parameters.c_str(), "",
                                                          win::SW_HIDE);
   if (reinterpret_cast<win::INT_PTR>(started) <= 32) return false;
+  set_video_process(program_hooks().launched_process_id ? program_hooks().launched_process_id() : 0);
 
   VideoWait wait;
   wait.lookup = [] { return find_video_window(); };

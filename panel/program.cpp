@@ -2,6 +2,7 @@
 #include "program.h"
 
 #include "frame_links.h"
+#include "find_window.h"
 #include "video_wait.h"
 
 #include <forms/ini_file.h>
@@ -41,11 +42,33 @@ std::unique_ptr<Settings> open_ini_settings(const std::string& file_name) {
 ProgramHooks& program_hooks() {
   static ProgramHooks hooks = [] {
     ProgramHooks h;
+    // The last started program's process handle, for the two questions
+    // below (asked right after the video client is started).
+    static win::HANDLE last = nullptr;
     h.shell_execute = [](win::HWND owner, const char* operation, const char* file, const char* parameters,
                          const char* directory, int show) {
-      return win::ShellExecuteA(owner, operation, file, parameters, directory, show);
+      win::SHELLEXECUTEINFO info;
+      info.fMask = win::SEE_MASK_NOCLOSEPROCESS;
+      info.hwnd = owner;
+      info.lpVerb = operation;
+      info.lpFile = file;
+      info.lpParameters = parameters;
+      info.lpDirectory = directory;
+      info.nShow = show;
+      win::ShellExecuteEx(&info);
+      if (info.hProcess) {
+        if (last) win::CloseHandle(last);
+        last = info.hProcess;
+      }
+      return info.hInstApp;
     };
-    h.launched_program_ended = child_process_ended;
+    h.launched_program_ended = [] { return last && win::WaitForSingleObject(last, 0) == win::WAIT_OBJECT_0; };
+    h.launched_process_id = [] { return last ? win::GetProcessId(last) : 0; };
+    h.may_attach = [](win::HWND window, const std::string& run) {
+      win::DWORD pid = 0;
+      win::GetWindowThreadProcessId(window, &pid);
+      return process_runs(pid, run);
+    };
     h.open_settings = [] { return open_ini_settings(); };
     return h;
   }();

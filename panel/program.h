@@ -21,6 +21,13 @@ struct ProgramHooks {
   ShellExecuteFn shell_execute;
   // True once the program started for the video client has ended.
   std::function<bool()> launched_program_ended;
+  // The process of the program the last shell_execute started; 0 when
+  // unknown (a document handed to the desktop's opener, or no hook).
+  std::function<win::DWORD()> launched_process_id;
+  // Whether a video window found at start-up may be taken as it is: its
+  // process runs the program `run` names (the settings key Run). Another
+  // program's window that only claims to be the video client is not.
+  std::function<bool(win::HWND window, const std::string& run)> may_attach;
   // Opens .\MARVEX.INI for one operation; the object goes when it is done.
   std::function<std::unique_ptr<Settings>()> open_settings;
 };

@@ -119,6 +119,7 @@ void PanelTest::SetUp() {
     return reinterpret_cast<win::HINSTANCE>(static_cast<win::INT_PTR>(shell_result));
   };
   hooks.launched_program_ended = [this] { return program_ended; };
+  hooks.may_attach = [](win::HWND, const std::string&) { return true; };  // the recording window stands for the client
   hooks.open_settings = [this] { return std::make_unique<LoggedSettings>(open_ini_settings(), &settings_log); };
 
   win::WNDCLASS wc;

@@ -38,7 +38,7 @@ bool valid_size(long long w, long long h) {
 
 HBITMAP blank(int w, int h, int bits) {
   Surface s;
-  s.resize(w, h);
+  if (!s.resize(w, h)) return nullptr;
   return gdi::create_bitmap(std::move(s), bits);
 }
 
@@ -90,7 +90,7 @@ void set_error(ImageLoadError kind, std::string message, DWORD code) {
 void set_file_error(const std::string& path, std::string message) {
   if (::access(path.c_str(), F_OK) != 0) {
     set_error(ImageLoadError::not_found, std::move(message), ERROR_FILE_NOT_FOUND);
-  } else if (::access(path.c_str(), R_OK) != 0 || std::filesystem::is_directory(path)) {
+  } else if (::access(path.c_str(), R_OK) != 0 || !std::filesystem::is_regular_file(path)) {
     set_error(ImageLoadError::unreadable, std::move(message), ERROR_ACCESS_DENIED);
   } else {
     set_error(ImageLoadError::invalid, std::move(message), ERROR_INVALID_PARAMETER);
@@ -114,7 +114,7 @@ Surface scale_surface(const Surface& src, int cx, int cy) {
   if (w == src.width && h == src.height) return src;
   Surface out;
   if (!valid_size(w, h) || src.width <= 0 || src.height <= 0) return out;
-  out.resize(w, h);
+  if (!out.resize(w, h)) return out;
   HDC dc = create_surface_dc(&out, POINT{0, 0}, {RECT{0, 0, w, h}});
   BlitSource s{&src, RECT{0, 0, src.width, src.height}, false, 0xFFFFFF};
   blit(*dc_from(dc), RECT{0, 0, w, h}, &s, SRCCOPY, HALFTONE);
@@ -307,7 +307,7 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) 
     t_error.clear();
     return reinterpret_cast<HANDLE>(h);
   }
-  ImageResult r = load_bmp_file(path);
+  ImageResult r = load_bmp_file(path, kMaxPicturePixels);
   if (!r) {
     set_file_error(path, r.error);
     return nullptr;

@@ -6,6 +6,8 @@
 // allocated or read.
 #include "gdi/bmp.h"
 
+#include "files/read_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -93,7 +95,8 @@ struct Layout {
 
 // Decodes the packed DIB in `in`. pixel_offset, when the file header gave
 // one, is where the pixels start relative to the DIB's first byte.
-ImageResult decode_dib(Bytes in, std::optional<std::uint64_t> pixel_offset, Layout* where = nullptr) {
+ImageResult decode_dib(Bytes in, std::optional<std::uint64_t> pixel_offset, Layout* where = nullptr,
+                       std::uint64_t max_pixels = kMaxBmpPixels) {
   if (!in.has(0, 4)) return ImageResult::fail("truncated bitmap header");
   Header h;
   h.size = in.u32(0);
@@ -123,7 +126,8 @@ ImageResult decode_dib(Bytes in, std::optional<std::uint64_t> pixel_offset, Layo
   h.top_down = h.height < 0;
   const std::uint64_t w = static_cast<std::uint64_t>(h.width);
   const std::uint64_t ht = static_cast<std::uint64_t>(h.height < 0 ? -h.height : h.height);
-  if (w > kMaxBmpSide || ht > kMaxBmpSide || w * ht > kMaxBmpPixels)
+  // Checked before a pixel is allocated: a few bytes of RLE can claim any size.
+  if (w > kMaxBmpSide || ht > kMaxBmpSide || w * ht > max_pixels)
     return ImageResult::fail("bitmap of " + num(w) + " x " + num(ht) + " pixels is too large");
   if (planes != 1) return ImageResult::fail("bitmap has " + num(planes) + " planes, not 1");
   switch (h.bits) {
@@ -419,18 +423,20 @@ ImageResult load_dib(std::span<const std::uint8_t> bytes) { return decode_dib(By
 
 namespace {
 
-ImageResult load_bmp(std::span<const std::uint8_t> bytes, Layout* where) {
+ImageResult load_bmp(std::span<const std::uint8_t> bytes, Layout* where, std::uint64_t max_pixels) {
   Bytes in{bytes};
   if (!in.has(0, 14)) return ImageResult::fail("too short for a bitmap file");
   if (bytes[0] != 'B' || bytes[1] != 'M') return ImageResult::fail("not a bitmap file (no \"BM\" signature)");
   const std::uint32_t off = in.u32(10);
   if (off < 14) return ImageResult::fail("pixel data starts inside the file header");
-  return decode_dib(Bytes{bytes.subspan(14)}, static_cast<std::uint64_t>(off - 14), where);
+  return decode_dib(Bytes{bytes.subspan(14)}, static_cast<std::uint64_t>(off - 14), where, max_pixels);
 }
 
 }  // namespace
 
-ImageResult load_bmp(std::span<const std::uint8_t> bytes) { return load_bmp(bytes, nullptr); }
+ImageResult load_bmp(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
+  return load_bmp(bytes, nullptr, max_pixels);
+}
 
 std::vector<std::uint8_t> bmp_file_from_dib(std::span<const std::uint8_t> dib, std::string* error) {
   Layout where;
@@ -444,7 +450,7 @@ std::vector<std::uint8_t> bmp_file_from_dib(std::span<const std::uint8_t> dib, s
 
 std::vector<std::uint8_t> dib_from_bmp_file(std::span<const std::uint8_t> file, std::string* error) {
   Layout where;
-  ImageResult r = load_bmp(file, &where);
+  ImageResult r = load_bmp(file, &where, kMaxBmpPixels);
   if (!r) {
     fail(error, r.error);
     return {};
@@ -465,21 +471,13 @@ std::vector<std::uint8_t> dib_from_bmp_file(std::span<const std::uint8_t> file, 
   return dib;
 }
 
-ImageResult load_bmp_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return ImageResult::fail("cannot open " + path + ": " + std::strerror(errno));
+ImageResult load_bmp_file(const std::string& path, std::uint64_t max_pixels) {
   // The largest bitmap accepted fits well inside this; a larger file is not
-  // read at all.
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  if (size < 0) return ImageResult::fail("cannot read " + path);
-  if (static_cast<std::uint64_t>(size) > kMaxBmpPixels * 4 + 4096)
-    return ImageResult::fail(path + ": file too large for a bitmap");
-  f.seekg(0);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  if (size > 0 && !f.read(reinterpret_cast<char*>(data.data()), size))
-    return ImageResult::fail("cannot read " + path);
-  ImageResult r = load_bmp(data);
+  // read at all, nor is anything but a regular file.
+  std::vector<std::uint8_t> data;
+  std::string error;
+  if (!read_regular_file(path, max_pixels * 4 + 4096, &data, &error)) return ImageResult::fail(error);
+  ImageResult r = load_bmp(data, max_pixels);
   if (!r) r.error = path + ": " + r.error;
   return r;
 }

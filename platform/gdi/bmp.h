@@ -25,13 +25,22 @@
 
 namespace platform {
 
-// 8K video is 33 million pixels; a bitmap beyond this is refused.
+// Decoded-size limits, checked on the header before any pixel is allocated:
+// - kMaxBmpPixels (33.5 million, 128 MB decoded): any bitmap, the most an
+//   8K picture needs; clipboard DIBs and wallpapers are held to it;
+// - kMaxPicturePixels (8.4 million, 32 MB decoded): a picture file that a
+//   window shows (LoadImage from a file: form pictures, glyphs, designs,
+//   logos), the most a 4K screen (3840 x 2160) can show at once;
+// - kMaxBmpSide: either side, for both.
 inline constexpr std::uint64_t kMaxBmpPixels = 1ull << 25;
+inline constexpr std::uint64_t kMaxPicturePixels = 1ull << 23;
 inline constexpr int kMaxBmpSide = 32767;
 
-ImageResult load_bmp(std::span<const std::uint8_t> file);
+ImageResult load_bmp(std::span<const std::uint8_t> file, std::uint64_t max_pixels = kMaxBmpPixels);
 ImageResult load_dib(std::span<const std::uint8_t> packed_dib);
-ImageResult load_bmp_file(const std::string& path);
+// Reads only a regular file (a FIFO or device is refused without blocking)
+// no longer than a bitmap of max_pixels can be.
+ImageResult load_bmp_file(const std::string& path, std::uint64_t max_pixels = kMaxBmpPixels);
 
 // A packed DIB as a BMP file: the 14-byte "BM" header in front, pointing at
 // the pixels. Empty (and *error set) for a DIB load_dib refuses.

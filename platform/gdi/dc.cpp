@@ -6,15 +6,27 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <type_traits>
 #include <unordered_set>
 
 namespace platform {
 
-void Surface::resize(int w, int h, std::uint32_t fill) {
-  width = w > 0 ? w : 0;
-  height = h > 0 ? h : 0;
-  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+bool Surface::resize(int w, int h, std::uint32_t fill) noexcept {
+  const int nw = w > 0 ? w : 0, nh = h > 0 ? h : 0;
+  // The new pixels first: the size changes only once they exist, so a
+  // failed allocation never leaves a size that the pixels do not cover.
+  if (static_cast<std::uint64_t>(nw) * static_cast<std::uint64_t>(nh) > kMaxSurfacePixels) return false;
+  std::vector<std::uint32_t> fresh;
+  try {
+    fresh.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh), fill);
+  } catch (const std::exception&) {  // bad_alloc, or length_error beyond max_size
+    return false;
+  }
+  pixels.swap(fresh);
+  width = nw;
+  height = nh;
+  return true;
 }
 
 }  // namespace platform

@@ -21,12 +21,19 @@
 
 namespace platform {
 
+// The most pixels one surface holds (1 GiB of them, more than eight 8K
+// screens); a larger size is refused as if it could not be allocated.
+inline constexpr std::uint64_t kMaxSurfacePixels = 1ull << 28;
+
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // width * height, row-major, top row first
 
-  void resize(int w, int h, std::uint32_t fill = 0);
+  // Makes the surface w x h, every pixel `fill`. When the pixels cannot be
+  // allocated (or w x h is beyond kMaxSurfacePixels) it returns false and the
+  // surface keeps its old size and pixels.
+  bool resize(int w, int h, std::uint32_t fill = 0) noexcept;
   std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
   const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
 };

@@ -4,7 +4,15 @@
 // Layout of the shared object: one page of header, then two pixel buffers of
 // kOverlayMaxWidth x kOverlayMaxHeight pixels. The object is sparse; the
 // writer reserves pages with posix_fallocate before it touches them, so a
-// full /dev/shm makes publish() fail instead of raising SIGBUS.
+// full /dev/shm makes publish() fail instead of raising SIGBUS, and readers
+// touch only pages that have memory behind them (header and the shown
+// frame's bytes), whoever made the object. A writer that cannot back the
+// header removes the object it made.
+//
+// Names: the display's name "/telvana-overlay-<uid>-x-<display>" (or the
+// in-memory one). When someone else holds it (another user made it first),
+// the writer makes "<name>-<8 hex digits>" of its own instead, and readers,
+// who find no plane of theirs under the display's name, look for those.
 #include "overlay/overlay.h"
 
 #include <atomic>
@@ -266,9 +274,20 @@ bool names(const std::string& name, const struct stat& st) {
   return same;
 }
 
+// True when [offset, offset + length) of the file behind `fd` has memory
+// behind every page: touching a hole of a full /dev/shm raises SIGBUS, so a
+// reader looks before it touches.
+bool backed(int fd, std::size_t offset, std::size_t length) {
+  if (length == 0) return true;
+  off_t data = lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+  if (data != static_cast<off_t>(offset)) return false;
+  off_t hole = lseek(fd, static_cast<off_t>(offset), SEEK_HOLE);
+  return hole >= static_cast<off_t>(offset + length);
+}
+
 // The last writer of the plane behind `fd`; 0 for none or a plane not yet made.
 std::int32_t plane_owner(int fd, const struct stat& st) {
-  if (static_cast<std::size_t>(st.st_size) < kHeaderBytes) return 0;
+  if (static_cast<std::size_t>(st.st_size) < kHeaderBytes || !backed(fd, 0, kHeaderBytes)) return 0;
   void* p = mmap(nullptr, kHeaderBytes, PROT_READ, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) return 0;
   const Header* h = static_cast<const Header*>(p);
@@ -319,37 +338,121 @@ void remove_stale_planes(const std::string& keep) {
   }
 }
 
+// An object of this user that the name opens, or -1 (errno set). *taken is
+// set when the name exists but belongs to someone else.
+int open_own(const std::string& name, int flags, struct stat* st, bool* taken) {
+  int fd = shm_open(name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM) *taken = true;
+    return -1;
+  }
+  if (fstat(fd, st) != 0 || st->st_uid != getuid() || !S_ISREG(st->st_mode)) {
+    ::close(fd);
+    *taken = true;
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
+}
+
+// Planes of this user made under another name because the display's name
+// was taken by someone else: "<name>-<8 hex digits>". The one of a live
+// writer first.
+std::vector<std::string> alternatives(const std::string& name) {
+  std::vector<std::string> out;
+  DIR* dir = opendir("/dev/shm");
+  if (dir == nullptr) return out;
+  const std::string stem = name.substr(1) + "-";
+  while (dirent* e = readdir(dir)) {
+    std::string n = e->d_name;
+    if (n.size() == stem.size() + 8 && n.compare(0, stem.size(), stem) == 0) out.push_back("/" + n);
+  }
+  closedir(dir);
+  std::vector<std::string> live, rest;
+  for (const std::string& n : out) {
+    struct stat st {};
+    bool taken = false;
+    int fd = open_own(n, O_RDONLY, &st, &taken);
+    if (fd < 0) continue;
+    bool active = static_cast<std::size_t>(st.st_size) >= kPlaneBytes && backed(fd, 0, kHeaderBytes) &&
+                  plane_owner(fd, st) != 0 && owner_alive(plane_owner(fd, st));
+    ::close(fd);
+    (active ? live : rest).push_back(n);
+  }
+  live.insert(live.end(), rest.begin(), rest.end());
+  return live;
+}
+
+// Opens (a writer: creates) the plane of this user for `base`: the display's
+// own name, or when someone else holds that name, a name of our own beside
+// it (see alternatives). -1 when there is none to be had.
+int open_plane_file(const std::string& base, bool writable, std::string* name, struct stat* st) {
+  bool taken = false;
+  int fd = open_own(base, writable ? (O_RDWR | O_CREAT) : O_RDONLY, st, &taken);
+  if (fd >= 0) {
+    *name = base;
+    return fd;
+  }
+  if (!taken) return -1;
+  for (const std::string& alt : alternatives(base)) {
+    bool alt_taken = false;
+    fd = open_own(alt, writable ? O_RDWR : O_RDONLY, st, &alt_taken);
+    if (fd >= 0) {
+      *name = alt;
+      return fd;
+    }
+  }
+  if (!writable) return -1;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(std::rand()) ^ static_cast<unsigned>(getpid()) * 2654435761u);
+    const std::string alt = base + suffix;
+    fd = shm_open(alt.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && fstat(fd, st) == 0) {
+      *name = alt;
+      return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
 OverlayMapping* map_plane(bool writable) {
   std::uint64_t generation = 0;
-  std::string name = current_name(&generation);
+  const std::string base = current_name(&generation);
+  std::string name;
   int fd = -1;
   struct stat st {};
   for (int attempt = 0;; ++attempt) {
-    fd = shm_open(name.c_str(), writable ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC), 0600);
+    fd = open_plane_file(base, writable, &name, &st);
     if (fd < 0) return nullptr;
-    if (fstat(fd, &st) != 0 || st.st_uid != getuid()) {
-      ::close(fd);
-      return nullptr;
-    }
     if (!writable || attempt >= 4) break;
     // A plane a dead writer left is removed and made anew, so its memory is
     // given back. Writers take turns on the lock; one that finds the name
     // taken by a new object meanwhile opens that one.
     flock(fd, LOCK_EX);
-    if (names(name, st) && !left_by_dead_writer(fd, st)) {
-      flock(fd, LOCK_UN);
-      break;
-    }
+    bool header_ok = static_cast<std::size_t>(st.st_size) < kHeaderBytes || backed(fd, 0, kHeaderBytes);
+    if (names(name, st) && header_ok && !left_by_dead_writer(fd, st)) break;  // keeps the lock for the set-up
     if (names(name, st)) shm_unlink(name.c_str());
     ::close(fd);
   }
-  if (static_cast<std::size_t>(st.st_size) < kPlaneBytes) {
-    if (!writable || ftruncate(fd, static_cast<off_t>(kPlaneBytes)) != 0) {
+  if (writable) {
+    // The header is backed before the plane has its full size, and a plane
+    // that cannot be made whole is removed: no reader may ever find a plane
+    // whose header has no memory behind it.
+    bool fresh = static_cast<std::size_t>(st.st_size) < kPlaneBytes;
+    bool ok = posix_fallocate(fd, 0, static_cast<off_t>(kHeaderBytes)) == 0 &&
+              (!fresh || ftruncate(fd, static_cast<off_t>(kPlaneBytes)) == 0);
+    if (!ok) {
+      int e = errno;
+      if (fresh && names(name, st)) shm_unlink(name.c_str());
       ::close(fd);
+      errno = e;
       return nullptr;
     }
-  }
-  if (writable && posix_fallocate(fd, 0, static_cast<off_t>(kHeaderBytes)) != 0) {
+    flock(fd, LOCK_UN);
+  } else if (static_cast<std::size_t>(st.st_size) < kPlaneBytes || !backed(fd, 0, kHeaderBytes)) {
     ::close(fd);
     return nullptr;
   }
@@ -561,6 +664,9 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
     if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return 0;
     win::RECT area;
     if (!intersect(plane, canvas, &area)) return 0;
+    // Only pixels the writer backed are read (see backed()).
+    if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, static_cast<std::size_t>(fw) * fh * 4))
+      return 0;
 
     int n = area.right - area.left;
     int rows = area.bottom - area.top;

@@ -53,16 +53,16 @@ Document Document::parse(std::string_view bytes) {
   }
   const std::string_view text = *doc.m_raw;
   std::size_t lines = 0;
-  for (char c : text) lines += c == '\n';
+  for (char c : text) lines += c == '\n' || c == '\r';
   doc.m_lines.reserve(lines + 1);
+  // A line ends at LF, CR LF or a lone CR (old Macintosh files, or a file
+  // that mixes them): a CR never joins two lines into one value.
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t nl = text.find('\n', i);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
-    // A carriage return before the line feed (or at the very end) belongs to
-    // the line ending.
-    if (end > i && text[end - 1] == '\r') --end;
+    std::size_t end = text.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t next = end;
+    if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
     doc.m_lines.push_back(Line{text.substr(i, end - i), text.substr(end, next - end)});
     i = next;
   }
@@ -220,14 +220,14 @@ std::string_view Document::own(std::string text) {
 
 std::string_view Document::new_line_ending() const {
   for (const Line& l : m_lines)
-    if (!l.ending.empty() && l.ending.back() == '\n') return l.ending;
+    if (!l.ending.empty()) return l.ending;
   return "\n";
 }
 
 void Document::insert_line(std::size_t at, std::string text) {
   std::string_view ending = new_line_ending();
-  // The line before must end in a line feed, or the new line would join it.
-  if (at > 0 && (m_lines[at - 1].ending.empty() || m_lines[at - 1].ending == "\r")) m_lines[at - 1].ending = ending;
+  // The line before must have an ending, or the new line would join it.
+  if (at > 0 && m_lines[at - 1].ending.empty()) m_lines[at - 1].ending = ending;
   m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{own(std::move(text)), ending});
 }
 

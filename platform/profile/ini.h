@@ -14,12 +14,13 @@
 //   appears twice only the first counts (keys under the later header are not
 //   seen); where a key appears twice in it, the first counts.
 // - A NUL byte ends its line's meaning: the rest of that line is ignored.
-// - Lines end in LF or CR LF; a UTF-8 byte-order mark at the start is kept
-//   and ignored. A file that is not valid UTF-8 is read as Windows-1250.
+// - Lines end in LF, CR LF or a lone CR, mixed as they come; a UTF-8
+//   byte-order mark at the start is kept and ignored. A file that is not
+//   valid UTF-8 is read as Windows-1250.
 //
 // Edits change only the lines they must and keep every other byte: comments,
 // unknown lines, order, each line's own ending. A new line takes the first
-// line ending of the file (LF or CR LF; LF for a file without one). Texts
+// line ending of the file (LF for a file without one). Texts
 // given to edits must hold no line break (the profile functions refuse them).
 #pragma once
 
@@ -82,7 +83,7 @@ class Document {
   enum class Kind { Other, Section, Key };
   struct Line {
     std::string_view text;    // decoded content without its line ending
-    std::string_view ending;  // "\n", "\r\n", "\r" or "" (last line only)
+    std::string_view ending;  // "\n", "\r\n", "\r", or "" (last line only)
   };
   struct Parsed {
     Kind kind = Kind::Other;

@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -141,6 +142,26 @@ void remove_stale_temps(const std::string& dir, const std::string& prefix) {
   for (const auto& n : stale) ::unlink((dir + "/" + n).c_str());
 }
 
+// Writers hold the lock for one read, write and flush; anyone who holds it
+// for longer (a hung writer, another user's lock) makes the write fail
+// rather than wait for ever.
+constexpr int kLockWaitMs = 5000;
+
+bool take_lock(int fd) {
+  struct timespec start, now;
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  long pause_us = 200;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long waited_ms = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (waited_ms >= kLockWaitMs) return false;
+    ::usleep(static_cast<useconds_t>(pause_us));
+    pause_us = std::min(pause_us * 2, 10000L);
+  }
+}
+
 bool fail(int e) {
   set_error_from_errno(e);
   return false;
@@ -196,7 +217,8 @@ std::shared_ptr<const ini::Document> load(const std::string& given) {
     return it->doc;
   }
 
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO swapped in after the stat must not hold the read.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   std::string bytes;
   struct stat fst;
   if (!fd || ::fstat(fd.get(), &fst) != 0 || !S_ISREG(fst.st_mode) || !read_all(fd.get(), bytes)) {
@@ -248,12 +270,19 @@ bool update(const std::string& path, const std::function<bool(ini::Document&)>& 
   if (!S_ISDIR(dst.st_mode)) return fail(ENOTDIR);
   if (!writable(dir, dst)) return fail(EACCES);
 
+  // The lock file is no wider than the settings file: whoever may not read
+  // the settings may not open the lock either, so may not hold it.
+  struct stat tst;
+  const bool target_exists = ::stat(target.c_str(), &tst) == 0 && S_ISREG(tst.st_mode);
+  const mode_t lock_mode = target_exists ? (tst.st_mode & 0666) : 0666;
   const std::string lock_path = dir + "/." + base + ".lock";
-  Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+  Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, lock_mode));
   if (!lock) lock.reset(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!lock) return fail(errno);
-  while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return fail(errno);
+  struct stat lst;
+  if (::fstat(lock.get(), &lst) == 0 && (lst.st_mode & 0777 & ~lock_mode) != 0 && lst.st_uid == ::geteuid())
+    (void)::fchmod(lock.get(), lst.st_mode & lock_mode);  // an older, wider lock file of ours
+  if (!take_lock(lock.get())) return fail_with(win::ERROR_LOCK_VIOLATION);
 
   // Everything below runs under the lock; it is released when `lock` closes.
   const std::string temp_prefix = "." + base + ".tmp";
@@ -263,7 +292,8 @@ bool update(const std::string& path, const std::function<bool(ini::Document&)>& 
   bool had = false;
   struct stat fst {};
   {
-    Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO with the file's name is refused below, not waited on.
+    Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (in) {
       if (::fstat(in.get(), &fst) != 0) return fail(errno);
       if (!S_ISREG(fst.st_mode)) return fail(EACCES);

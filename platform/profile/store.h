@@ -34,7 +34,9 @@ std::shared_ptr<const ini::Document> load(const std::string& path);
 //    all, which holds even for the superuser, as the read-only attribute
 //    did; or not writable for this user);
 // 2. take an exclusive flock on ".<name>.lock" beside the file, which
-//    survives the rename and is never removed;
+//    survives the rename and is never removed; it is made (or narrowed, when
+//    ours) to no wider a mode than the file's, and a lock not had within
+//    5 seconds fails the update with ERROR_LOCK_VIOLATION;
 // 3. read the file again (missing = empty) and let `edit` change it; an edit
 //    that returns false changes nothing and the update succeeds;
 // 4. write ".<name>.tmpXXXXXX" beside it with the old file's mode and a

@@ -1,5 +1,6 @@
-// ShellExecute: programs started directly with posix_spawn (no shell in
-// between), documents and folders handed to the desktop's opener.
+// ShellExecute and ShellExecuteEx: programs started directly with
+// posix_spawn (no shell in between), documents and folders handed to the
+// desktop's opener; the started programs' process handles.
 #include <win/shell.h>
 #include <win/user.h>
 
@@ -13,7 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -29,23 +35,53 @@ std::string& opener() {
   return path;
 }
 
-// Children we started and nobody waits for: reaped as they end, on the
-// next call, so they do not linger as zombies.
-std::vector<pid_t>& children() {
-  static std::vector<pid_t> pids;
-  return pids;
+// Every program we start, until it has ended and no handle names it. Each
+// has a collector thread blocked in waitpid(), so an ended program is
+// reaped at once (no zombie, whatever the program does meanwhile) and its
+// end is known to the handles.
+struct Child {
+  pid_t pid = 0;
+  bool ended = false;
+  int handles = 0;
+};
+
+std::mutex& children_mutex() {
+  static auto* m = new std::mutex;  // never destroyed: collectors may outlive exit's destructors
+  return *m;
+}
+std::condition_variable& children_ended() {
+  static auto* c = new std::condition_variable;
+  return *c;
+}
+std::map<std::uintptr_t, Child>& children() {  // by handle value
+  static auto* m = new std::map<std::uintptr_t, Child>;
+  return *m;
+}
+std::uintptr_t g_next_handle = 0x1000;
+
+void collect(std::uintptr_t key, pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::lock_guard<std::mutex> lock(children_mutex());
+  auto it = children().find(key);
+  if (it != children().end()) {
+    it->second.ended = true;
+    if (it->second.handles == 0) children().erase(it);
+  }
+  children_ended().notify_all();
 }
 
-void reap_children() {
-  auto& pids = children();
-  for (std::size_t i = 0; i < pids.size();) {
-    int status = 0;
-    pid_t r = waitpid(pids[i], &status, WNOHANG);
-    if (r == pids[i] || (r < 0 && errno == ECHILD))
-      pids.erase(pids.begin() + static_cast<long>(i));
-    else
-      ++i;
+// Records a started program and starts its collector; the handle's key.
+std::uintptr_t adopt(pid_t pid) {
+  std::uintptr_t key;
+  {
+    std::lock_guard<std::mutex> lock(children_mutex());
+    key = g_next_handle += 4;
+    children()[key] = Child{pid, false, 0};
   }
+  std::thread(collect, key, pid).detach();
+  return key;
 }
 
 bool ends_with_exe(const std::string& s) {
@@ -115,8 +151,8 @@ int spawn_error(int e) {
 win::HINSTANCE result(int code) { return reinterpret_cast<win::HINSTANCE>(static_cast<win::UINT_PTR>(code)); }
 
 // Starts argv[0] with the given working folder and show command; 0 or an
-// errno value.
-int spawn(const std::vector<std::string>& argv, const std::string& workdir, int show_command) {
+// errno value. *key names the started program among children().
+int spawn(const std::vector<std::string>& argv, const std::string& workdir, int show_command, std::uintptr_t* key) {
   std::vector<std::string> env;
   std::string prefix = std::string(kShowCommandVariable) + "=";
   for (char** e = environ; e && *e; ++e)
@@ -149,7 +185,7 @@ int spawn(const std::vector<std::string>& argv, const std::string& workdir, int 
   int rc = posix_spawn(&pid, av[0], &fa, &attr, av.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
-  if (rc == 0) children().push_back(pid);
+  if (rc == 0 && key) *key = adopt(pid);
   return rc;
 }
 
@@ -162,10 +198,13 @@ const std::string& document_opener() { return opener(); }
 
 namespace win {
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                        INT show_command) {
+namespace {
+
+// ShellExecute's work; *process gets the started program's key when it is
+// a program (not a document handed to the opener).
+HINSTANCE shell_execute(LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show_command,
+                        std::uintptr_t* process) {
   using namespace platform;
-  reap_children();
   if (operation && *operation && !equal_nocase(operation, "open")) return result(SE_ERR_NOASSOC);
   if (!file || !*file) return result(SE_ERR_FNF);
   std::string workdir;
@@ -189,9 +228,71 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, 
     if (access(opener().c_str(), X_OK) != 0) return result(SE_ERR_NOASSOC);
     argv = {opener(), found->path};
   }
-  int rc = spawn(argv, workdir, show_command);
+  std::uintptr_t key = 0;
+  int rc = spawn(argv, workdir, show_command, &key);
   if (rc != 0) return result(spawn_error(rc));
+  if (program && process) *process = key;
   return result(42);
+}
+
+platform::Child* child_of(HANDLE h) {
+  auto it = platform::children().find(reinterpret_cast<std::uintptr_t>(h));
+  return it == platform::children().end() || it->second.handles == 0 ? nullptr : &it->second;
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        INT show_command) {
+  return shell_execute(operation, file, parameters, directory, show_command, nullptr);
+}
+
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
+  if (!info) return FALSE;
+  std::uintptr_t key = 0;
+  info->hProcess = nullptr;
+  info->hInstApp = shell_execute(info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory, info->nShow, &key);
+  if (reinterpret_cast<UINT_PTR>(info->hInstApp) <= 32) return FALSE;
+  if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) && key) {
+    std::lock_guard<std::mutex> lock(platform::children_mutex());
+    auto it = platform::children().find(key);
+    if (it != platform::children().end()) {
+      ++it->second.handles;
+      info->hProcess = reinterpret_cast<HANDLE>(key);
+    }
+  }
+  return TRUE;
+}
+
+DWORD GetProcessId(HANDLE process) {
+  std::lock_guard<std::mutex> lock(platform::children_mutex());
+  platform::Child* c = child_of(process);
+  return c ? static_cast<DWORD>(c->pid) : 0;
+}
+
+DWORD WaitForSingleObject(HANDLE process, DWORD ms) {
+  std::unique_lock<std::mutex> lock(platform::children_mutex());
+  if (!child_of(process)) return WAIT_FAILED;
+  auto ended = [&] {
+    platform::Child* c = child_of(process);
+    return c == nullptr || c->ended;
+  };
+  if (ms == INFINITE) {
+    platform::children_ended().wait(lock, ended);
+  } else {
+    platform::children_ended().wait_for(lock, std::chrono::milliseconds(ms), ended);
+  }
+  platform::Child* c = child_of(process);
+  if (!c) return WAIT_FAILED;
+  return c->ended ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+BOOL CloseHandle(HANDLE process) {
+  std::lock_guard<std::mutex> lock(platform::children_mutex());
+  platform::Child* c = child_of(process);
+  if (!c) return FALSE;
+  if (--c->handles == 0 && c->ended) platform::children().erase(reinterpret_cast<std::uintptr_t>(process));
+  return TRUE;
 }
 
 }  // namespace win

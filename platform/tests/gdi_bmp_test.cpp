@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -450,4 +452,86 @@ TEST(GdiBmp, LoadImageMapsWindowsPathsAndSaysWhyItFailed) {
   EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::invalid);
   EXPECT_EQ(LoadImage(nullptr, win_path.c_str(), IMAGE_ICON, 0, 0, 0), nullptr);
   EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::unsupported);
+}
+
+// A few bytes of RLE may claim any size: the header is held to the use's
+// limit before a pixel is allocated. Wallpapers and clipboard DIBs take
+// kMaxBmpPixels, pictures a window loads from a file kMaxPicturePixels.
+TEST(GdiBmp, BitmapBombsAreRefusedByTheirHeaderForTheirUse) {
+  const auto dir = std::filesystem::path(TELVANA_TEST_DIR) / "gdi_bombs";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto bomb = [](std::uint16_t bits, std::int32_t w, std::int32_t h) {
+    BmpFile f;
+    f.bits = bits;
+    f.compression = bits == 8 ? BI_RLE8 : BI_RLE4;
+    f.width = w;
+    f.height = h;
+    f.palette = {0, 0xFFFFFF};
+    f.pixels = {0, 1};  // end of bitmap at once: the rest is background
+    return f.bytes();
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t bits;
+    std::int32_t w, h;
+    bool any_bitmap, picture;  // accepted by load_bmp, by LoadImage
+  };
+  const Case cases[] = {
+      {"4K screen, RLE4", 4, 3840, 2160, true, true},
+      {"a long strip", 8, 32767, 200, true, true},
+      {"4096 x 4096, RLE8", 8, 4096, 4096, true, false},
+      {"8K, RLE8", 8, 7680, 4320, true, false},
+      {"32767 x 32767, RLE8", 8, 32767, 32767, false, false},
+      {"wider than any side", 4, 40000, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = bomb(c.bits, c.w, c.h);
+    ASSERT_LT(file.size(), 1200u);
+    platform::ImageResult r = platform::load_bmp(file);
+    EXPECT_EQ(static_cast<bool>(r), c.any_bitmap) << r.error;
+    if (!r) {
+      EXPECT_NE(r.error.find("too large"), std::string::npos) << r.error;
+    }
+
+    const std::string path = (dir / "bomb.bmp").string();
+    {
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    auto h = reinterpret_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    EXPECT_EQ(h != nullptr, c.picture) << platform::last_image_error();
+    if (h) {
+      EXPECT_EQ(platform::bitmap_surface(h)->width, c.w);
+      DeleteObject(h);
+    } else {
+      EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::invalid);
+      EXPECT_NE(std::string(platform::last_image_error()).find("too large"), std::string::npos)
+          << platform::last_image_error();
+    }
+  }
+}
+
+// A picture's name may be a FIFO nobody writes to, a folder or a device
+// that never ends: each is refused at once, as a bitmap and as an icon.
+TEST(GdiBmp, OnlyRegularFilesAreReadAsPicturesAndNothingBlocks) {
+  const auto dir = std::filesystem::path(TELVANA_TEST_DIR) / "gdi_not_files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.bmp");
+  const std::string fifo = (dir / "fifo.bmp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string names[] = {fifo, (dir / "folder.bmp").string(), "/dev/zero", "/dev/null"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    for (UINT type : {IMAGE_BITMAP, IMAGE_ICON}) {
+      EXPECT_EQ(LoadImage(nullptr, name.c_str(), type, 0, 0, LR_LOADFROMFILE), nullptr);
+      EXPECT_EQ(platform::last_image_error_kind(), platform::ImageLoadError::unreadable);
+      EXPECT_NE(std::string(platform::last_image_error()).find("not a regular file"), std::string::npos)
+          << platform::last_image_error();
+    }
+    platform::ImageResult r = platform::load_bmp_file(name);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+  }
 }

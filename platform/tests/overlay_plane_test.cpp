@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <cstdint>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -372,4 +376,154 @@ TEST_F(OverlayPlane, EachDisplayHasItsOwnPlane) {
     EXPECT_EQ(canvas, kOverlayKeyPixel);
   }
   shm_unlink(x_name.c_str());
+}
+
+namespace {
+
+// Runs `body` in a child with a private /dev/shm: a tmpfs of `size` (or
+// read-only), in a mount namespace of its own (as root, or in a user
+// namespace of its own). The child's exit code: 0 when the body held, 77
+// when no namespace could be made, else the number of the failed check.
+template <class Body>
+int with_private_shm(const char* options, bool read_only, Body body) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWNS) != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+      auto put = [](const char* file, const std::string& text) {
+        int fd = ::open(file, O_WRONLY);
+        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        return ok;
+      };
+      put("/proc/self/setgroups", "deny");
+      if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+          !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+        _exit(77);
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+    if (mount("tmpfs", "/dev/shm", "tmpfs", read_only ? MS_RDONLY : 0, options) != 0) _exit(77);
+    platform::overlay_use_display(":77");
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);  // SIGBUS: 1007
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Fills the file system under /dev/shm until at most `leave` bytes are free.
+void fill_shm(std::size_t leave) {
+  int fd = ::open("/dev/shm/filler", O_RDWR | O_CREAT, 0600);
+  std::vector<char> chunk(4096, 'x');
+  struct statvfs vfs {};
+  while (statvfs("/dev/shm", &vfs) == 0 && vfs.f_bavail * vfs.f_frsize > leave)
+    if (write(fd, chunk.data(), chunk.size()) <= 0) break;
+  ::close(fd);
+}
+
+// A reader's view of an 8x8 key-coloured canvas at the screen's corner.
+long reader_sees() {
+  std::vector<std::uint32_t> canvas(64, kOverlayKeyPixel);
+  OverlayReader reader;
+  return reader.composite(canvas.data(), 8, 8, 8, win::RECT{0, 0, 8, 8});
+}
+
+bool plane_file_exists() { return access(("/dev/shm" + platform::overlay_plane_name()).c_str(), F_OK) == 0; }
+
+}  // namespace
+
+// However /dev/shm fails the driver (full before the header, full before
+// the pixels, too small for a large frame, read-only, or an unbacked plane
+// a killed writer left), the writer says so, leaves no plane without memory
+// behind its header, and readers neither crash (SIGBUS) nor show anything
+// the writer did not back; frames that fit are still shown.
+TEST(OverlayShm, AFullTooSmallOrReadOnlyShmFailsCleanlyAndReadersNeverCrash) {
+  const auto frame = pattern(8, 8);
+  struct Case {
+    const char* name;
+    const char* options;
+    bool read_only;
+    std::function<int()> body;
+  } cases[] = {
+      {"full before the header", "size=256k", false, [] {
+         fill_shm(0);
+         OverlayWriter w;
+         if (w.open()) return 1;
+         if (plane_file_exists()) return 2;  // nothing left behind
+         return reader_sees() == 0 ? 0 : 3;
+       }},
+      {"full before the pixels", "size=256k", false, [&frame] {
+         OverlayWriter w;
+         if (!w.open()) return 1;
+         fill_shm(0);
+         const auto big = pattern(320, 240);
+         if (w.publish(big.data(), 320, 240, 320, win::POINT{0, 0})) return 2;
+         if (reader_sees() != 0) return 3;
+         unlink("/dev/shm/filler");
+         if (!w.publish(frame.data(), 8, 8, 8, win::POINT{0, 0})) return 4;
+         return reader_sees() == 64 ? 0 : 5;
+       }},
+      {"too small for a large frame", "size=2m", false, [&frame] {
+         OverlayWriter w;
+         if (!w.open() || !w.publish(frame.data(), 8, 8, 8, win::POINT{0, 0})) return 1;
+         const auto big = pattern(1280, 720);
+         if (w.publish(big.data(), 1280, 720, 1280, win::POINT{0, 0})) return 2;
+         return reader_sees() == 64 ? 0 : 3;  // the last frame that fitted stays
+       }},
+      {"read-only", "size=1m", true, [] {
+         OverlayWriter w;
+         if (w.open()) return 1;
+         return reader_sees() == 0 ? 0 : 2;
+       }},
+      {"an unbacked plane left behind", "size=256k", false, [&frame] {
+         // A plane at full size with no memory behind it, as a writer that
+         // gave up used to leave; then the file system fills up.
+         int fd = shm_open(platform::overlay_plane_name().c_str(), O_RDWR | O_CREAT, 0600);
+         if (fd < 0 || ftruncate(fd, 80 << 20) != 0) return 1;
+         ::close(fd);
+         fill_shm(0);
+         if (reader_sees() != 0) return 2;
+         OverlayWriter w;
+         if (w.open()) return 3;
+         if (plane_file_exists()) return 4;  // removed, as nobody can use it
+         unlink("/dev/shm/filler");
+         if (!w.open() || !w.publish(frame.data(), 8, 8, 8, win::POINT{0, 0})) return 5;
+         return reader_sees() == 64 ? 0 : 6;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int r = with_private_shm(c.options, c.read_only, c.body);
+    if (r == 77) GTEST_SKIP() << "no private mount namespace here (unshare refused): /dev/shm faults not tried";
+    EXPECT_EQ(r, 0) << (r >= 1000 ? "killed by a signal" : "check failed");
+  }
+}
+
+// A plane name another user made first does not stop the suite: the driver
+// makes a plane of its own under another name, and readers find it.
+TEST(OverlayShm, ANameTakenByAnotherUserIsRefusedAndAnotherUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+  const auto frame = pattern(8, 8);
+  int r = with_private_shm("size=8m", false, [&frame] {
+    const std::string taken = "/dev/shm" + platform::overlay_plane_name();
+    for (mode_t mode : {0600, 0666}) {
+      int fd = ::open(taken.c_str(), O_RDWR | O_CREAT, mode);
+      if (fd < 0 || fchown(fd, 65534, 65534) != 0 || fchmod(fd, mode) != 0) return 1;
+      ::close(fd);
+      OverlayWriter w;
+      if (!w.open() || !w.publish(frame.data(), 8, 8, 8, win::POINT{0, 0})) return 2;
+      if (reader_sees() != 64) return 3;
+      struct stat st {};
+      if (stat(taken.c_str(), &st) != 0 || st.st_uid != 65534 || st.st_size != 0) return 4;  // left alone
+      w.close();
+      unlink(taken.c_str());
+    }
+    return 0;
+  });
+  if (r == 77) GTEST_SKIP() << "no private mount namespace here (unshare refused)";
+  EXPECT_EQ(r, 0);
 }

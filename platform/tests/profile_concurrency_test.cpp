@@ -4,9 +4,13 @@
 #include "test_support.h"
 
 #include <win/profile.h>
+#include <win/system.h>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -167,3 +172,80 @@ TEST(ProfileConcurrency, ReadSeesAWriteAnotherProcessJustFinished) {
 }
 
 }  // namespace
+
+// The lock file beside a settings file is no wider than the file itself, so
+// a user who may not read the settings cannot hold their lock; an older,
+// wider lock file of ours is narrowed.
+TEST(ProfileLock, TheLockFileIsNoWiderThanTheSettingsFile) {
+  struct Case {
+    const char* name;
+    std::optional<mode_t> file_mode;  // nothing: no settings file yet
+    std::optional<mode_t> old_lock;   // a lock file already there, with this mode
+    mode_t lock;
+  } cases[] = {
+      {"private file", 0600, std::nullopt, 0600},
+      {"group-readable file", 0640, std::nullopt, 0640},
+      {"new file under umask 022", std::nullopt, std::nullopt, 0644},
+      {"a wide old lock file is narrowed", 0600, 0666, 0600},
+  };
+  const mode_t old_umask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir / "MARVEX.INI", lock = dir / ".MARVEX.INI.lock";
+    if (c.file_mode) {
+      write_file(file, "[TV]\nA=1\n");
+      ASSERT_EQ(::chmod(file.c_str(), *c.file_mode), 0);
+    }
+    if (c.old_lock) {
+      write_file(lock, "");
+      ASSERT_EQ(::chmod(lock.c_str(), *c.old_lock), 0);
+    }
+    EXPECT_TRUE(WritePrivateProfileStringA("TV", "B", "2", file.c_str()));
+    struct stat st;
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.lock);
+  }
+  ::umask(old_umask);
+}
+
+// Another process holding the lock (shared or exclusive, as another user
+// could on a wide lock file) makes a write fail within a bounded wait and
+// leaves the file as it was; once the lock is let go, writes go through.
+TEST(ProfileLock, AForeignLockHeldFailsTheWriteInBoundedTime) {
+  for (int how : {LOCK_SH, LOCK_EX}) {
+    SCOPED_TRACE(how == LOCK_SH ? "shared lock" : "exclusive lock");
+    TempDir dir;
+    const std::string file = dir / "MARVEX.INI";
+    write_file(file, "[TV]\nA=1\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("TV", "A", "2", file.c_str()));  // makes the lock file
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      int fd = ::open((dir / ".MARVEX.INI.lock").c_str(), O_RDONLY);
+      if (fd < 0 || ::flock(fd, how) != 0) ::_exit(1);
+      (void)::write(held[1], "x", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    auto t0 = std::chrono::steady_clock::now();
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA("TV", "A", "3", file.c_str()));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+    EXPECT_GE(waited, 4.5);
+    EXPECT_LT(waited, 8.0);
+    EXPECT_EQ(read_string(file, "TV", "A"), "2");
+    EXPECT_EQ(count_temporaries(dir), 0);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(held[0]);
+    ::close(held[1]);
+    EXPECT_TRUE(WritePrivateProfileStringA("TV", "A", "4", file.c_str()));
+    EXPECT_EQ(read_string(file, "TV", "A"), "4");
+  }
+}

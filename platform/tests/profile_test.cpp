@@ -204,6 +204,45 @@ TEST(ProfileWrite, ChangesOnlyItsKey) {
   }
 }
 
+// Whatever ends the lines (LF, CR LF, an old Macintosh lone CR, or a mix),
+// a one-key write changes that value's bytes and no other byte, and every
+// other key reads as before: the Run line after a lone CR is not lost.
+TEST(ProfileWrite, KeepsEveryOtherLineByteForByteWhateverItsEnding) {
+  struct Case {
+    const char* what;
+    std::string before;
+    const char* key;
+    std::string after;
+  } cases[] = {
+      {"lone CR file", "[TV]\rWidth=320\rRun=vexel\r", "Width", "[TV]\rWidth=640\rRun=vexel\r"},
+      {"lone CR then LF", "[TV]\nWidth=320\rRun=vexel\n", "Width", "[TV]\nWidth=640\rRun=vexel\n"},
+      {"all three mixed", "[TV]\r\nA=1\rWidth=320\nRun=vexel\r\nB=2\r", "Width",
+       "[TV]\r\nA=1\rWidth=640\nRun=vexel\r\nB=2\r"},
+      {"CR CR LF is an empty line", "[TV]\r\r\nWidth=320\r\r\nRun=vexel", "Width",
+       "[TV]\r\r\nWidth=640\r\r\nRun=vexel"},
+      {"value 8 before a final lone CR", "[TV]\nWidth=8\r\r", "Width", "[TV]\nWidth=640\r\r"},
+      {"new key in a lone CR file", "[TV]\rRun=vexel\r[X]\rA=1", "Width",
+       "[TV]\rRun=vexel\rWidth=640\r[X]\rA=1"},
+      {"new key after a last line without an end", "[TV]\rRun=vexel", "Width", "[TV]\rRun=vexel\rWidth=640\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string file = dir / "MARVEX.INI";
+    write_file(file, c.before);
+    const bool has_run = c.before.find("Run") != std::string::npos;
+    if (has_run) {
+      EXPECT_EQ(read_string(file, "TV", "Run"), "vexel");
+    }
+    EXPECT_TRUE(WritePrivateProfileStringA("TV", c.key, "640", file.c_str()));
+    EXPECT_EQ(read_file(file), c.after);
+    EXPECT_EQ(read_string(file, "TV", c.key), "640");
+    if (has_run) {
+      EXPECT_EQ(read_string(file, "TV", "Run"), "vexel");
+    }
+  }
+}
+
 TEST(ProfileWrite, RefusesTextThatWouldBreakTheFormat) {
   TempDir dir;
   const std::string file = dir / "MARVEX.INI";
@@ -252,6 +291,23 @@ TEST(ProfileWrite, ReadOnlyFileOrFolderAndMissingFolderFail) {
 
   EXPECT_FALSE(WritePrivateProfileStringA("TV", "A", "2", (dir / "no/such/folder.ini").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A FIFO, a folder or a device with the settings file's name reads as
+// defaults and refuses writes, at once: nothing waits for a writer.
+TEST(ProfileFiles, AnythingButARegularFileIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const std::string fifo = dir / "FIFO.INI", folder = dir / "FOLDER.INI";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& file : {fifo, folder}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(read_string(file, "TV", "Run"), "<default>");
+    EXPECT_FALSE(WritePrivateProfileStringA("TV", "Run", "x", file.c_str()));
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
 }
 
 TEST(ProfileWrite, FullDiskLeavesTheOldFile) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -163,4 +164,60 @@ TEST_F(ShellExecute_, DocumentsGoToTheOpenerAndNothingElseStarts) {
   ASSERT_TRUE(r);
   EXPECT_NE(r->find("arg=" + doc + "\n"), std::string::npos) << *r;
   platform::set_document_opener("/usr/bin/xdg-open");
+}
+
+namespace {
+
+// The state letter of a process in /proc ('Z' for a zombie), 0 when gone.
+char process_state(DWORD pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+}  // namespace
+
+// Every started program is collected as it ends, however it ends, with or
+// without a handle to it and with no further call into the shell: none
+// stays a zombie. A handle tells the process id and when it has ended.
+TEST(ShellExecuteEx, StartedProgramsAreCollectedAtOnceAndTheirHandlesSeeTheEnd) {
+  struct Case {
+    const char* name;
+    const char* args;
+    bool kill_it;
+  } cases[] = {
+      {"ends by itself", "-c exit", false},
+      {"killed", "-c 'sleep 30'", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SHELLEXECUTEINFO info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = "open";
+    info.lpFile = "/bin/sh";
+    info.lpParameters = c.args;
+    info.nShow = SW_HIDE;
+    ASSERT_TRUE(ShellExecuteEx(&info));
+    ASSERT_NE(info.hProcess, nullptr);
+    DWORD pid = GetProcessId(info.hProcess);
+    ASSERT_GT(pid, 0u);
+    if (c.kill_it) {
+      EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_TIMEOUT);
+      ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(process_state(pid), 0) << "collected, not a zombie";
+    EXPECT_EQ(GetProcessId(info.hProcess), pid);
+    EXPECT_TRUE(CloseHandle(info.hProcess));
+    EXPECT_EQ(GetProcessId(info.hProcess), 0u);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_FAILED);
+  }
+  // Without a handle: the plain ShellExecute's program is collected too.
+  ASSERT_GT(code(ShellExecute(nullptr, "open", "/bin/sh", "-c 'echo $$ > /dev/null'", "", SW_HIDE)), 32);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  siginfo_t si{};
+  const bool ended_child_left = waitid(P_ALL, 0, &si, WEXITED | WNOHANG | WNOWAIT) == 0 && si.si_pid != 0;
+  EXPECT_FALSE(ended_child_left) << "a zombie child is left";
 }

@@ -4,12 +4,28 @@
 // refusal to wait for input that cannot come.
 #include "user_support.h"
 
+#include <win/system.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+
 using namespace user_test;
 namespace hl = platform::headless;
 
 namespace {
 
 class Messages : public HeadlessTest {};
+
+// The process's resident memory in KiB.
+long resident_kb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 TEST_F(Messages, PostedMessagesComeInOrderAndQuitComesAfterThem) {
   HWND h = top("q", WS_POPUP, 0, 0, 10, 10);
@@ -31,6 +47,53 @@ TEST_F(Messages, PostedMessagesComeInOrderAndQuitComesAfterThem) {
   EXPECT_EQ(got, want);
   EXPECT_EQ(recorder().count(h, WM_USER + 2), 1);
   EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) << "the quit was taken";
+}
+
+// A flood of posts: the queue takes 10,000 and refuses the rest, telling
+// the poster; nothing accepted is lost or reordered; once drained the queue
+// takes posts again and has given back what the flood held.
+TEST_F(Messages, AFloodOfPostsIsBoundedThePosterToldAndTheMemoryFreed) {
+  HWND h = top("q", WS_POPUP, 0, 0, 10, 10);
+  recorder().answer[WM_USER] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };
+  const long rss_before = resident_kb();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first flood" : "second flood");
+    int accepted = 0;
+    for (int i = 0; i < 15000; ++i) {
+      SetLastError(0);
+      if (PostMessage(h, WM_USER, static_cast<WPARAM>(i), 0)) {
+        ++accepted;
+      } else {
+        EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+      }
+    }
+    EXPECT_EQ(accepted, 10000);
+    const long rss_full = resident_kb();
+    EXPECT_FALSE(PostMessage(nullptr, WM_USER + 1, 0, 0)) << "thread messages share the bound";
+    MSG m;
+    WPARAM next = 0;
+    bool in_order = true;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      in_order &= m.message == WM_USER && m.wParam == next++;
+      DispatchMessage(&m);
+    }
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(next, 10000u);
+    EXPECT_TRUE(PostMessage(h, WM_USER, 1, 0)) << "a drained queue takes posts again";
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    recorder().clear();
+    recorder().log.shrink_to_fit();
+    // The flood's memory goes back to the system (not measurable under
+    // AddressSanitizer, which holds freed memory in quarantine).
+#ifndef __SANITIZE_ADDRESS__
+    const long rss_after = resident_kb();
+    EXPECT_GT(rss_full, rss_before + 500);
+    EXPECT_LT(rss_after, rss_before + (rss_full - rss_before) / 2) << rss_before << " " << rss_full;
+#else
+    (void)rss_before;
+    (void)rss_full;
+#endif
+  }
 }
 
 TEST_F(Messages, FilteredPeekLeavesOtherMessagesQueued) {

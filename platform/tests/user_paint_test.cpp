@@ -7,6 +7,7 @@
 
 #include "user/core.h"
 
+#include <win/dialogs.h>
 #include <win/gdi.h>
 
 using namespace user_test;
@@ -248,3 +249,52 @@ TEST_F(Paint, ASmallWindowProgramLooksLikeAClassicDesktopWindow) {
 }
 
 }  // namespace
+
+// A size whose pixels cannot be had leaves the window its old surface: the
+// next paint fills only what exists, and the user is told once.
+TEST_F(Paint, AWindowTooLargeForMemoryKeepsItsOldSurfaceAndSaysSo) {
+  struct Case {
+    const char* name;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"100000 x 70000", 100000, 70000},
+      {"32767 x 32767", 32767, 32767},
+      {"the widest int", 0x7FFFFFFF, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = make("Red", nullptr, 0, 0, 0, 120, 80);
+    hl::advance();
+    std::string said;
+    static std::string* g_said;
+    g_said = &said;
+    // The box comes up from a timer; read its text and close it.
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      HWND box = GetActiveWindow();
+      EnumChildWindows(box, [](HWND ch, LPARAM lp) -> BOOL {
+        char t[256] = {};
+        GetWindowText(ch, t, sizeof t);
+        if (std::string(t).find("memory") != std::string::npos) *reinterpret_cast<std::string*>(lp) = t;
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(g_said));
+      PostMessage(box, WM_COMMAND, IDOK, 0);
+    });
+    SetWindowPos(w, nullptr, 0, 0, c.w, c.h, SWP_NOMOVE | SWP_NOZORDER);
+    const platform::Surface* s = platform::window_surface(w);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 120);
+    EXPECT_EQ(s->height, 80);
+    EXPECT_EQ(s->pixels.size(), 120u * 80u);
+    InvalidateRect(w, nullptr, TRUE);
+    hl::advance(200);  // paints at the new size, then the box runs and closes
+    EXPECT_NE(said.find("Not enough memory"), std::string::npos) << said;
+    EXPECT_EQ(at(hl::window_shot(w), 119, 79), kRed);
+
+    // A size that fits again gets its surface.
+    SetWindowPos(w, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(platform::window_surface(w)->width, 300);
+    DestroyWindow(w);
+  }
+}

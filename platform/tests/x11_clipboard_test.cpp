@@ -10,6 +10,10 @@
 #include "backend/x11/x11_backend.h"
 #include "tests/support/xvfb.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -82,9 +86,74 @@ int copier_child(const std::string& arg) {
   for (;;) b->pump(kForever);
 }
 
+// An owner that misbehaves on purpose (argument: silent, stalled, trickling
+// or garbage), written with plain Xlib. It owns CLIPBOARD with a bitmap on
+// offer and then, asked for anything:
+// - silent: never answers;
+// - stalled: lists its targets, answers the bitmap with INCR, sends nothing more;
+// - trickling: as stalled, then one byte per chunk every 200 ms, for ever;
+// - garbage: answers every target with an empty format-32 list, and the
+//   bitmap with bytes that are no bitmap.
+int hostile_owner(const std::string& mode) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  Atom clip = XInternAtom(d, "CLIPBOARD", False), targets = XInternAtom(d, "TARGETS", False),
+       incr = XInternAtom(d, "INCR", False), bmp = XInternAtom(d, "image/bmp", False);
+  XSetSelectionOwner(d, clip, w, CurrentTime);
+  XSync(d, False);
+  Window requestor = None;
+  Atom property = None;
+  for (;;) {
+    if (mode == "trickling" && requestor != None) {
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      if (XPending(d) == 0 && poll(&p, 1, 200) == 0) {
+        unsigned char byte = 'B';
+        XChangeProperty(d, requestor, property, bmp, 8, PropModeReplace, &byte, 1);
+        XFlush(d);
+        continue;
+      }
+    }
+    XEvent ev;
+    XNextEvent(d, &ev);
+    if (ev.type != SelectionRequest || mode == "silent") continue;
+    const XSelectionRequestEvent& r = ev.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = r.requestor;
+    reply.xselection.selection = r.selection;
+    reply.xselection.target = r.target;
+    reply.xselection.time = r.time;
+    reply.xselection.property = r.property;
+    if (mode == "garbage") {
+      if (r.target == bmp) {
+        const char junk[] = "BM no bitmap at all";
+        XChangeProperty(d, r.requestor, r.property, bmp, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(junk), sizeof junk);
+      } else {
+        XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+      }
+    } else if (r.target == targets) {
+      long list[] = {static_cast<long>(targets), static_cast<long>(bmp)};
+      XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(list), 2);
+    } else if (r.target == bmp) {
+      long size = 1 << 20;
+      XSelectInput(d, r.requestor, PropertyChangeMask);
+      XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
+      requestor = r.requestor;
+      property = r.property;
+    } else {
+      reply.xselection.property = None;
+    }
+    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+    XFlush(d);
+  }
+}
+
 }  // namespace
 
-X11_TEST_CHILDREN({{"copier", copier_child}})
+X11_TEST_CHILDREN({{"copier", copier_child}, {"hostile", hostile_owner}})
 
 struct Clipboard_ : ::testing::Test {
   void SetUp() override {
@@ -244,4 +313,30 @@ TEST_F(Clipboard_, PictureFromAnotherProgramArrivesAsABitmapInEitherForm) {
     // waits for its own owner.
     ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before + 1; }));
   }
+}
+
+// However an owner misbehaves, one read ends within its overall deadline
+// (3 s) with nothing from that owner, and the next owner is read as usual.
+TEST_F(Clipboard_, AHostileOwnerCostsOneBoundedReadAndNothingElse) {
+  for (const char* mode : {"silent", "stalled", "trickling", "garbage"}) {
+    SCOPED_TRACE(mode);
+    int before = events.clipboard_changes;
+    pid_t owner = x.spawn({x11test::self_exe()}, x11test::child_env("hostile", mode));
+    ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before; }));
+    auto t0 = std::chrono::steady_clock::now();
+    ClipboardData got = backend->clipboard_read();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(took, 4.0);
+    EXPECT_FALSE(got.formats.count(cf_dib));
+    x.kill_child(owner);
+    ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before + 1; }));
+  }
+  const std::string text = "after the hostile ones";
+  int before = events.clipboard_changes;
+  pid_t xclip = x.spawn({"/bin/sh", "-c", "printf '%s' '" + text + "' | exec xclip -quiet -selection clipboard -i"});
+  ASSERT_TRUE(x11test::pump_until(*backend, [&] { return events.clipboard_changes > before; }));
+  ClipboardData got = backend->clipboard_read();
+  ASSERT_TRUE(got.formats.count(cf_text));
+  EXPECT_EQ(std::string(got.formats[cf_text].begin(), got.formats[cf_text].end()), text);
+  x.kill_child(xclip);
 }

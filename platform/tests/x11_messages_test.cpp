@@ -293,3 +293,34 @@ TEST_F(X11Messages, WindowsThatAreNotOursAnswerZeroAtOnce) {
   }
   s_x->kill_child(xmessage);
 }
+
+// A target that failed to answer once (its process stopped) costs no more
+// waits: later sends answer 0 at once and are not delivered; when it runs
+// again it answers a probe, and sends reach it as before.
+TEST_F(X11Messages, AHungTargetFailsAtOnceUntilItAnswersAProbe) {
+  pid_t pid = -1;
+  Window echo = start_echo("hung", &pid);
+  ASSERT_NE(echo, None);
+  ASSERT_EQ(m_link->send(echo, msg_count, 0, 0), 0);
+  m_link->set_unresponsive_limit(milliseconds(400));
+  kill(pid, SIGSTOP);
+  auto t0 = clock_type::now();
+  EXPECT_EQ(m_link->send(echo, msg_count, 0, 0), 0);
+  EXPECT_GE(clock_type::now() - t0, milliseconds(400)) << "the first silence costs the limit";
+  t0 = clock_type::now();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(m_link->send(echo, msg_count, 0, 0), 0);
+  EXPECT_LT(clock_type::now() - t0, milliseconds(200)) << "later sends fail at once";
+  kill(pid, SIGCONT);
+  // Once it answered a probe, a send reaches it again: it has performed
+  // only the send that was given up on, not the twenty refused ones.
+  std::int32_t performed = 0;
+  auto deadline = clock_type::now() + milliseconds(5000);
+  while (clock_type::now() < deadline) {
+    pump();
+    performed = m_link->send(echo, msg_count, 0, 0);
+    if (performed != 0) break;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  EXPECT_EQ(performed, 2);
+  s_x->kill_child(pid);
+}

@@ -46,6 +46,7 @@ struct ClickMemory {
 
 struct UserState {
   std::deque<QueueEntry> queue;
+  bool queue_grew = false;  // held many entries since it was last empty: free them when it is
   bool quit_posted = false;
   int quit_code = 0;
 

@@ -12,6 +12,10 @@
 // sent messages flowing.
 #include "user/internal.h"
 
+#include <win/system.h>
+
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,6 +26,12 @@ using namespace win;
 namespace {
 
 constexpr UINT kTimerMinimum = 10;  // USER_TIMER_MINIMUM
+// A thread's queue takes at most this many messages: a post beyond it fails
+// (ERROR_NOT_ENOUGH_QUOTA), as the system's did, so a flood cannot grow the
+// program without end.
+constexpr std::size_t kMaxQueued = 10000;
+// A queue that held more than this gives its memory back once drained.
+constexpr std::size_t kShrinkAbove = 256;
 int g_cross_send = 0;               // messages from other processes being handled
 
 bool in_range(UINT msg, UINT lo, UINT hi) {
@@ -62,6 +72,16 @@ void post_entry(QueueEntry e, bool front) {
     }
   }
   q.push_back(std::move(e));
+  if (q.size() > kShrinkAbove) S().queue_grew = true;
+}
+
+// Called after entries left the queue.
+static void release_drained_queue() {
+  UserState& s = S();
+  if (!s.queue.empty() || !s.queue_grew) return;
+  std::deque<QueueEntry>().swap(s.queue);
+  s.queue_grew = false;
+  ::malloc_trim(0);  // the allocator keeps freed memory otherwise: give it back to the system
 }
 
 void drop_messages_for(HWND hwnd) {
@@ -72,6 +92,7 @@ void drop_messages_for(HWND hwnd) {
                                   e.msg.hwnd == hwnd;
                          }),
           q.end());
+  release_drained_queue();
 }
 
 LRESULT send_message(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -125,6 +146,7 @@ static bool take_queued(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
           // Key state as of this message.
         }
         q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+        release_drained_queue();
       }
       return true;
     }
@@ -332,6 +354,10 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (w->foreign)
       return backend().message_window(w->foreign_native, msg, wparam, lparam, false) ? TRUE
                                                                                      : FALSE;
+  }
+  if (S().queue.size() >= kMaxQueued) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return FALSE;
   }
   QueueEntry e;
   e.msg.hwnd = hwnd;

@@ -9,10 +9,12 @@
 // after their parents, so a child always ends up on top.
 #include "user/internal.h"
 
+#include <win/dialogs.h>
 #include <win/gdi.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace platform {
 
@@ -150,16 +152,35 @@ Window* next_window_to_paint(HWND filter) {
   return nullptr;
 }
 
+// Tells the user, once the current message is done, that a window could not
+// get its pixels. One box at a time; a thread timer carries it so it never
+// runs inside the geometry change that failed.
+static void report_no_memory(int width, int height) {
+  static std::string text;
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  text = "Not enough memory to draw a window of " + std::to_string(width) + " x " +
+         std::to_string(height) + " pixels.";
+  SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+    pending = false;
+  });
+}
+
 void resize_surface(Window* w) {
   if (!w->top) return;
   RECT r = native_rect(w);
   int width = std::max(0, r.right - r.left), height = std::max(0, r.bottom - r.top);
   Surface& s = w->top->surface;
   if (s.width == width && s.height == height) return;
-  s.width = width;
-  s.height = height;
-  s.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                  colorref_to_pixel(GetSysColor(COLOR_BTNFACE)));
+  if (!s.resize(width, height, colorref_to_pixel(GetSysColor(COLOR_BTNFACE)))) {
+    // The window keeps its old surface: painting stays inside it, and the
+    // user learns why the window looks wrong.
+    report_no_memory(width, height);
+    return;
+  }
   w->top->damage.clear();
   w->top->damage.push_back(RECT{0, 0, width, height});
 }

@@ -3,6 +3,8 @@
 // Every read is checked against the file's length.
 #include "user/resource_icon.h"
 
+#include "files/read_file.h"
+
 #include <win/gdi.h>
 #include <win/user.h>
 
@@ -167,14 +169,9 @@ IconFileResult decode_icon_file(std::span<const std::uint8_t> file) {
 }
 
 IconFileResult load_icon_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open " + path);
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > (16 << 20)) return fail(path + " is too large for an icon");
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot read " + path);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!read_regular_file(path, 16 << 20, &bytes, &error)) return fail(error);
   IconFileResult r = decode_icon_file(bytes);
   if (!r) r.error = path + ": " + r.error;
   return r;

@@ -14,6 +14,10 @@
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +77,41 @@ int line_of(const std::vector<std::string>& lines, const std::string& prefix) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
   return -1;
+}
+
+// A decoy (the test binary started with DECOY_LOG set): another program's
+// hidden window that claims to be the video client (caption and class
+// "MARVEX", TELVANA_WINDOW naming its own process) and answers every sent
+// message, writing each message number to the log.
+__attribute__((constructor)) void run_decoy_if_asked() {
+  const char* log = std::getenv("DECOY_LOG");
+  if (!log) return;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) std::_Exit(2);
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 40, 40, 0, 0, 0);
+  XStoreName(d, w, "MARVEX");
+  XClassHint hint{const_cast<char*>("MARVEX"), const_cast<char*>("MARVEX")};
+  XSetClassHint(d, w, &hint);
+  long pid = ::getpid();
+  XChangeProperty(d, w, XInternAtom(d, "TELVANA_WINDOW", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  Atom send = XInternAtom(d, "TELVANA_SEND", False), reply = XInternAtom(d, "TELVANA_REPLY", False);
+  XSync(d, False);
+  std::ofstream(std::string(log) + ".ready") << "ready";
+  for (;;) {
+    XEvent ev;
+    XNextEvent(d, &ev);
+    if (ev.type != ClientMessage || ev.xclient.message_type != send) continue;
+    if (ev.xclient.data.l[0] != 0) std::ofstream(log, std::ios::app) << ev.xclient.data.l[0] << "\n";
+    XEvent r{};
+    r.xclient.type = ClientMessage;
+    r.xclient.window = static_cast<Window>(ev.xclient.data.l[3]);
+    r.xclient.message_type = reply;
+    r.xclient.format = 32;
+    r.xclient.data.l[0] = ev.xclient.data.l[4];
+    XSendEvent(d, r.xclient.window, False, NoEventMask, &r);
+    XFlush(d);
+  }
 }
 
 class MarvexWithVexel : public ::testing::Test {
@@ -167,6 +206,64 @@ TEST_F(MarvexWithVexel, StartsTheChannelFollowsTheSliderAndClosesAfterWritingIts
   EXPECT_EQ(lines[static_cast<std::size_t>(volume)], "CurrentVolume=500");
   EXPECT_GE(line_of(lines, "CurChannel=105"), 0);
   EXPECT_GE(line_of(lines, "PanelLeft=" + std::to_string(kPanelLeft)), 0);
+}
+
+// Windows of other programs that claim to be the video client, one there
+// before the panel starts and one made after, never take the remote: the
+// commands and Exit's close reach the real client, which ends, and not one
+// message reaches a decoy.
+TEST_F(MarvexWithVexel, DecoyWindowsNeverTakeTheRemoteAndExitClosesTheRealClient) {
+  telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
+  ASSERT_TRUE(x.ok()) << x.error();
+  telvana::test::DisplayReset guard;
+  std::ofstream(ini_path()) << "[TV]\nRun=" << TELVANA_BIN_DIR << "/vexel\nCurChannel=1\n"
+                            << "PanelLeft=" << kPanelLeft << "\nPanelTop=" << kPanelTop << "\n"
+                            << "SpecialMode=1\nStation1=One\nVolume1=500\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  const std::string exe(self, static_cast<std::size_t>(n));
+  auto start_decoy = [&](const std::string& name) {
+    const std::string log = m_scratch.path() + "/" + name + ".log";
+    pid_t pid = x.spawn({exe}, {"DECOY_LOG=" + log});
+    EXPECT_TRUE(wait_until([&] { return fs::exists(log + ".ready"); }, 10s)) << name;
+    return std::make_pair(pid, log);
+  };
+  auto before = start_decoy("before");
+
+  pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
+  ASSERT_GT(marvex, 0);
+  ASSERT_TRUE(wait_until([&] { return win::FindWindow(nullptr, "Form7") != nullptr; }, 15s)) << "the panel did not start";
+  auto after = start_decoy("after");
+  // Commands after the second decoy appeared: the brightness slider, as
+  // in the test above.
+  xdotool(x, {"mousemove", std::to_string(kPanelLeft + 73 + 12), std::to_string(kPanelTop + 21 + 30 - 9)});
+  xdotool(x, {"click", "1"});
+  for (int i = 0; i < 3; ++i) xdotool(x, {"key", "Prior"});
+  std::this_thread::sleep_for(500ms);
+
+  xdotool(x, {"mousemove", std::to_string(kPanelLeft + 313), std::to_string(kPanelTop + 42)});
+  xdotool(x, {"click", "1"});
+  auto t0 = std::chrono::steady_clock::now();
+  std::optional<int> status = x.wait_child(marvex, 10s);
+  ASSERT_TRUE(status.has_value()) << "the panel did not close";
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+  // Every window of class MARVEX left belongs to a decoy.
+  auto only_decoys_left = [&] {
+    for (win::HWND h = nullptr; (h = win::FindWindowEx(nullptr, h, "MARVEX", nullptr)) != nullptr;) {
+      win::DWORD pid = 0;
+      win::GetWindowThreadProcessId(h, &pid);
+      if (pid != static_cast<win::DWORD>(before.first) && pid != static_cast<win::DWORD>(after.first)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(wait_until(only_decoys_left, 10s))
+      << "the real video client still runs";
+  for (const auto& decoy : {before, after}) {
+    EXPECT_FALSE(fs::exists(decoy.second)) << "a decoy got messages: " << decoy.second;
+    EXPECT_TRUE(running(decoy.first)) << "a decoy was closed";
+    x.kill_child(decoy.first);
+  }
 }
 
 }  // namespace

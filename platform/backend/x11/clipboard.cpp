@@ -260,7 +260,9 @@ std::chrono::steady_clock::time_point Clipboard::run_timers() {
 }
 
 bool Clipboard::wait_for(const std::function<bool(const XEvent&)>& match, XEvent& out) {
-  auto deadline = std::chrono::steady_clock::now() + m_step_timeout;
+  // Each answer restarts the step, never the read: an owner that trickles
+  // its data a byte at a time still ends at the read's deadline.
+  auto deadline = std::min(std::chrono::steady_clock::now() + m_step_timeout, m_read_deadline);
   Display* dpy = m_c.dpy();
   Match m{&match, this};
   for (;;) {
@@ -341,7 +343,7 @@ std::optional<std::vector<std::uint8_t>> Clipboard::fetch(Atom target, Atom* typ
     XDeleteProperty(dpy, m_win, prop);
     if (!v) return std::nullopt;
     std::vector<std::uint8_t> out(v->size() * 4);
-    std::memcpy(out.data(), v->data(), out.size());
+    if (!out.empty()) std::memcpy(out.data(), v->data(), out.size());  // an empty list has no data
     return out;
   }
   return read_bytes(dpy, m_win, prop, AnyPropertyType, static_cast<long>(max_transfer), true);
@@ -350,6 +352,7 @@ std::optional<std::vector<std::uint8_t>> Clipboard::fetch(Atom target, Atom* typ
 ClipboardData Clipboard::read() {
   if (m_owned) return m_data;
   const Atoms& a = m_c.atoms();
+  m_read_deadline = std::chrono::steady_clock::now() + m_read_timeout;
   ClipboardData out;
   if (XGetSelectionOwner(m_c.dpy(), a.CLIPBOARD) == None) return out;
   std::vector<Atom> targets;

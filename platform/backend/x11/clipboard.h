@@ -30,7 +30,9 @@ class Clipboard {
   // 0 for a fresh server time). False when the server gave it to nobody.
   bool publish(const ClipboardData& data, Time t);
   // The clipboard's contents: ours directly, another owner's by asking it.
-  // Waits up to the timeout per step, serving urgent events meanwhile.
+  // Waits up to the step timeout for each answer and up to the read timeout
+  // in all, however the owner spreads its data, serving urgent events
+  // meanwhile; what did not arrive in time is left out.
   ClipboardData read();
 
   // For the event pump. handle() takes SelectionRequest, SelectionClear,
@@ -50,8 +52,10 @@ class Clipboard {
   void hand_over(std::chrono::milliseconds limit);
 
   bool owns() const { return m_owned; }
-  // How long read() waits for each answer of another owner (2 s).
+  // How long read() waits for each answer of another owner (2 s), and for
+  // all of them together (3 s).
   void set_step_timeout(std::chrono::milliseconds ms) { m_step_timeout = ms; }
+  void set_read_timeout(std::chrono::milliseconds ms) { m_read_timeout = ms; }
 
  private:
   struct Offer {
@@ -89,6 +93,8 @@ class Clipboard {
   int m_fixes_event = -1;
   bool m_changed = false;
   std::chrono::milliseconds m_step_timeout{2000};
+  std::chrono::milliseconds m_read_timeout{3000};
+  std::chrono::steady_clock::time_point m_read_deadline;  // of the read() running
 };
 
 }  // namespace platform::x11

@@ -163,9 +163,38 @@ bool MessageLink::is_ours(Window w) {
   return t && t->ours && !t->destroyed;
 }
 
+void MessageLink::probe_hung(Window w, Target& t) {
+  if (t.hung_probe) m_hung_probes.erase(t.hung_probe);  // answers come in order: the latest will do
+  WireMessage p;
+  p.kind = WireKind::Send;
+  p.window = w;
+  p.message = wm_null;
+  p.reply = m_c.message_window();
+  p.serial = m_next_serial++;
+  t.hung_probe = p.serial;
+  t.hung_probe_at = std::chrono::steady_clock::now();
+  m_hung_probes[p.serial] = w;
+  XEvent ev = encode(p, m_c.atoms());
+  XSendEvent(m_c.dpy(), w, False, NoEventMask, &ev);
+  XFlush(m_c.dpy());
+}
+
+bool MessageLink::revived_by(std::uint32_t serial) {
+  auto p = m_hung_probes.find(serial);
+  if (p == m_hung_probes.end()) return false;
+  auto it = m_targets.find(p->second);
+  if (it != m_targets.end()) {
+    it->second.hung = false;
+    it->second.hung_probe = 0;
+  }
+  m_hung_probes.erase(p);
+  return true;
+}
+
 void MessageLink::on_destroyed(Window w) {
   auto it = m_targets.find(w);
   if (it == m_targets.end()) return;
+  if (it->second.hung_probe) m_hung_probes.erase(it->second.hung_probe);
   if (!it->second.local) m_c.forget_foreign(w);
   m_targets.erase(it);
 }
@@ -211,8 +240,11 @@ bool MessageLink::dispatch(XEvent& ev) {
       if (crosses_processes(m->message) && m->message != wm_null) m_posts.push_back(*m);
       return true;
     case WireKind::Reply:
-      // Outside any wait a reply is stale (its send gave up) or forged.
-      if (m->window == m_c.message_window() && m_pending.count(m->serial)) m_replies[m->serial] = m->result;
+      // Outside any wait a reply is stale (its send gave up), a hung
+      // target's answer to its probe, or forged.
+      if (m->window != m_c.message_window()) return true;
+      if (revived_by(m->serial)) return true;
+      if (m_pending.count(m->serial)) m_replies[m->serial] = m->result;
       return true;
   }
   return false;
@@ -287,6 +319,7 @@ void MessageLink::handle_during_wait(XEvent& ev) {
     if (!m) return;
     if (m->kind == WireKind::Reply) {
       if (m->window != m_c.message_window()) return;
+      if (revived_by(m->serial)) return;
       if (m_probes.erase(m->serial)) {
         m_heard_from = std::chrono::steady_clock::now();
         return;
@@ -310,6 +343,11 @@ std::int32_t MessageLink::send(Window target, std::uint32_t message, std::uint32
   if (t->pid_checkable && now0 - t->pid_checked >= std::chrono::milliseconds(100)) {
     if (!process_alive(t->pid)) return 0;
     t->pid_checked = now0;
+  }
+  if (t->hung) {
+    // Abort if hung: nothing is sent; a probe asks whether it answers again.
+    if (now0 - t->hung_probe_at >= std::chrono::seconds(1)) probe_hung(target, *t);
+    return 0;
   }
 
   std::uint32_t serial = m_next_serial++;
@@ -356,6 +394,8 @@ std::int32_t MessageLink::send(Window target, std::uint32_t message, std::uint32
     }
     if (now - m_heard_from >= m_unresponsive) {
       std::fprintf(stderr, "telvana: window 0x%lx does not answer; message %u dropped\n", target, message);
+      it->second.hung = true;
+      probe_hung(target, it->second);
       break;
     }
     if (now >= next_probe) {

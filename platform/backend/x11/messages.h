@@ -98,7 +98,9 @@ class MessageLink {
   // How long a target may stay silent (its process alive, its window there,
   // no answer to our probes) before send() gives up. 10 s by default: a
   // program of ours answers probes even inside its modal dialogs, and its
-  // longest command (a channel scan) takes a second or two.
+  // longest command (a channel scan) takes a second or two. A target given
+  // up on is hung: later sends to it answer 0 at once, without being sent,
+  // and probe it (at most once a second) until it answers a probe again.
   void set_unresponsive_limit(std::chrono::milliseconds ms) { m_unresponsive = ms; }
   // Sends performed from inside waits may nest this deep; deeper ones wait.
   static constexpr int max_nesting = 32;
@@ -111,6 +113,11 @@ class MessageLink {
     bool pid_checkable = false;   // same host and the process existed at first contact
     bool destroyed = false;
     std::chrono::steady_clock::time_point pid_checked{};  // when the process was last seen alive
+    // Gave no answer within the limit: sends fail at once until it answers
+    // a probe again (the latest one, sent at hung_probe_at).
+    bool hung = false;
+    std::uint32_t hung_probe = 0;
+    std::chrono::steady_clock::time_point hung_probe_at{};
   };
   struct Wait {
     Window target;
@@ -123,6 +130,10 @@ class MessageLink {
   void handle_during_wait(XEvent& ev);
   static Bool predicate(Display*, XEvent*, XPointer);
   void on_destroyed(Window w);
+  void probe_hung(Window w, Target& t);
+  // True when `serial` answered a hung target's probe (which then counts
+  // as answering again).
+  bool revived_by(std::uint32_t serial);
 
   Connection& m_c;
   MessageHost& m_host;
@@ -131,6 +142,7 @@ class MessageLink {
   std::unordered_map<std::uint32_t, std::int32_t> m_replies;  // arrived, not yet taken
   std::unordered_set<std::uint32_t> m_pending;                // serials being waited for
   std::unordered_set<std::uint32_t> m_probes;                 // probe serials in flight
+  std::unordered_map<std::uint32_t, Window> m_hung_probes;    // probes of hung targets, by serial
   std::vector<Wait> m_waits;                                  // nested sends, innermost last
   std::vector<WireMessage> m_posts;
   std::size_t m_post_head = 0;

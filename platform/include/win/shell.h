@@ -35,6 +35,41 @@ inline HINSTANCE ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR 
   return ShellExecuteA(owner, operation, file, parameters, directory, show_command);
 }
 
+// ShellExecuteEx: the same start, and with SEE_MASK_NOCLOSEPROCESS a handle
+// to the started program's process in hProcess (null when the file was
+// handed to the desktop's opener, whose process is not the document's).
+// hInstApp gets ShellExecute's result; FALSE when it is 32 or less.
+inline constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x40;
+struct SHELLEXECUTEINFOA {
+  DWORD cbSize = sizeof(SHELLEXECUTEINFOA);
+  ULONG fMask = 0;
+  HWND hwnd = nullptr;
+  LPCSTR lpVerb = nullptr;
+  LPCSTR lpFile = nullptr;
+  LPCSTR lpParameters = nullptr;
+  LPCSTR lpDirectory = nullptr;
+  INT nShow = 0;
+  HINSTANCE hInstApp = nullptr;
+  HANDLE hProcess = nullptr;
+};
+using SHELLEXECUTEINFO = SHELLEXECUTEINFOA;
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
+inline BOOL ShellExecuteEx(SHELLEXECUTEINFOA* info) { return ShellExecuteExA(info); }
+
+// Process handles from ShellExecuteEx. Every program the shell starts is
+// collected by the platform as soon as it ends (it never lingers as a
+// zombie), whether or not anyone holds a handle to it.
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 0x102;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+// The process id; 0 for anything that is not a process handle.
+DWORD GetProcessId(HANDLE process);
+// WAIT_OBJECT_0 once the process has ended, WAIT_TIMEOUT while it runs
+// after `ms` milliseconds (INFINITE: no limit), WAIT_FAILED for a bad handle.
+DWORD WaitForSingleObject(HANDLE process, DWORD ms);
+BOOL CloseHandle(HANDLE process);
+
 // -- Notification area -------------------------------------------------------------
 inline constexpr DWORD NIM_ADD = 0;
 inline constexpr DWORD NIM_MODIFY = 1;
