@@ -30,7 +30,7 @@ class Remote : public PanelTest {
   }
 };
 
-const char* kStations = "CurChannel=2\nStation1=One\nStation2=Two\nStation3=Three\nVolume3=300\nStation105=C5\n";
+const char* kStations = "SpecialMode=1\nCurChannel=2\nStation1=One\nStation2=Two\nStation3=Three\nVolume3=300\nStation105=C5\n";
 
 TEST_F(Remote, StationActionsSwitchAsTheirKeysDo) {
   struct Case {
@@ -180,6 +180,27 @@ TEST_F(Remote, KeyActionsDoWhatTheirKeysDo) {
   EXPECT_EQ(act(RemoteAction::Snapshot), 1);  // Ctrl+Ins
   EXPECT_EQ(commands, (Commands{{CMD_SNAPSHOT, 0}}));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Remote, PreviewActionsFollowTheMode) {
+  start_on(std::string(kStations) + "Volume3=300\n");
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 2), marvex::kRemoteNotAvailable);  // not in preview
+  EXPECT_EQ(act(RemoteAction::Preview), 1);
+  ASSERT_TRUE(panel_state().PreviewOn);
+  EXPECT_NE((act(RemoteAction::QueryMode) - 1) & marvex::kModePreview, 0);
+  // In preview the character keys go to the focused control: refused.
+  EXPECT_EQ(act(RemoteAction::Mute), marvex::kRemoteNotAvailable);
+  EXPECT_EQ(act(RemoteAction::NextStation), marvex::kRemoteNotAvailable);
+  commands.clear();
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 2), 1);  // as Ctrl+2
+  EXPECT_EQ(panel_state().PreviewCell, 2);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_TRUE(sent(commands, CMD_RESIZE, 10485880)) << ::testing::PrintToString(commands);
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 5), marvex::kRemoteBadArgument);
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 0), 1);  // as Ctrl+0
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+  EXPECT_EQ(act(RemoteAction::Preview), 1);
+  EXPECT_FALSE(panel_state().PreviewOn);
 }
 
 TEST_F(Remote, QuitClosesThePanelAfterAnswering) {
