@@ -4,7 +4,6 @@
 #include "lineup.h"
 
 #include <algorithm>
-#include <ctime>
 #include <time.h>
 
 namespace capture {
@@ -13,6 +12,8 @@ Driver& Driver::instance() {
   static Driver driver;
   return driver;
 }
+
+DriverOps& library_driver() { return Driver::instance(); }
 
 bool Driver::start() {
   m_started = true;
@@ -115,16 +116,6 @@ void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::
 
 void Driver::render_now(std::uint32_t* dst, int width, int height, int stride) {
   render(dst, width, height, stride, local_time_of_day_ms());
-}
-
-std::int64_t local_time_of_day_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  time_t secs = now.tv_sec;
-  tm local{};
-  localtime_r(&secs, &local);
-  return (static_cast<std::int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
-         now.tv_nsec / 1000000;
 }
 
 }  // namespace capture

@@ -51,7 +51,7 @@ Picture VideoPlayer::snapshot(std::int64_t time_ms) {
 
 void VideoPlayer::render(std::int64_t time_ms) {
   int w = m_size.cx > 0 ? m_size.cx : 0, h = m_size.cy > 0 ? m_size.cy : 0;
-  if (w > Driver::kMaxFrameSide || h > Driver::kMaxFrameSide) w = h = 0;
+  if (w > kMaxFrameSide || h > kMaxFrameSide) w = h = 0;
   m_frame.width = w;
   m_frame.height = h;
   m_frame.pixels.resize(static_cast<std::size_t>(w) * h);
