@@ -23,33 +23,14 @@ bool Driver::start() {
 void Driver::stop() { m_started = false; }
 
 bool Driver::set_property(int device, int property, std::int32_t value) {
-  if (device != 0) return false;
-  PictureSettings s = m_picture;
-  switch (property) {
-    case kPropBrightness: s.brightness = value; break;
-    case kPropContrast: s.contrast = value; break;
-    case kPropHue: s.hue = value; break;
-    case kPropColor: s.color = value; break;
-    case kPropColorTemp: s.temperature = value; break;
-    case kPropMode: s.mode = value; break;
-    default: return false;
-  }
-  m_picture = clamp_settings(s);
+  if (device != 0 || !set_picture_property(m_picture, property, value)) return false;
   m_transform = PictureTransform(m_picture);
   return true;
 }
 
 bool Driver::get_property(int device, int property, std::int32_t* value) const {
   if (device != 0 || value == nullptr) return false;
-  switch (property) {
-    case kPropBrightness: *value = m_picture.brightness; return true;
-    case kPropContrast: *value = m_picture.contrast; return true;
-    case kPropHue: *value = m_picture.hue; return true;
-    case kPropColor: *value = m_picture.color; return true;
-    case kPropColorTemp: *value = m_picture.temperature; return true;
-    case kPropMode: *value = m_picture.mode; return true;
-    default: return false;
-  }
+  return picture_property(m_picture, property, value);
 }
 
 bool Driver::channels(int device, std::uint32_t* value) const {

@@ -10,7 +10,7 @@
 
 #include "driver_ops.h"
 #include "picture.h"
-#include "signal.h"
+#include "sim_signal.h"
 
 #include <cstdint>
 

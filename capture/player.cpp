@@ -1,5 +1,9 @@
-// The video window's picture: rendering, publishing and pausing.
+// The video window's picture: rendering, publishing and pausing; the
+// local clock the pictures are rendered at.
 #include "player.h"
+
+#include <ctime>
+#include <time.h>
 
 namespace capture {
 
@@ -63,6 +67,16 @@ void VideoPlayer::publish() {
     m_writer.publish(m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.width, m_origin);
   else
     m_writer.clear();
+}
+
+std::int64_t local_time_of_day_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  time_t secs = now.tv_sec;
+  tm local{};
+  localtime_r(&secs, &local);
+  return (static_cast<std::int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+         now.tv_nsec / 1000000;
 }
 
 }  // namespace capture

@@ -4,7 +4,7 @@
 // right after a channel change shows the new station.
 #include "driver.h"
 #include "player.h"
-#include "signal.h"
+#include "sim_signal.h"
 
 #include <gtest/gtest.h>
 
