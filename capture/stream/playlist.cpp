@@ -4,6 +4,7 @@
 #include "common/utf8.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +51,13 @@ std::string fallback_title(std::string_view location) {
   std::size_t slash = s.find_last_of('/');
   std::string_view last = slash == std::string_view::npos ? s : s.substr(slash + 1);
   return valid_utf8(last.empty() ? location : last);
+}
+
+// "http://x", "udp://@1.2.3.4:5", "file:a.ts": a scheme before any slash.
+bool has_scheme(std::string_view s) {
+  std::size_t colon = s.find(':');
+  return colon != std::string_view::npos && colon > 1 && s.find('/') > colon &&
+         std::isalpha(static_cast<unsigned char>(s[0]));
 }
 
 }  // namespace
@@ -107,6 +115,11 @@ Playlist read_playlist(const std::string& path) {
   }
   list = parse_playlist(text);
   if (list.entries.empty()) list.problem = path + " lists no channels";
+  std::error_code ignored;
+  std::filesystem::path folder = std::filesystem::canonical(path, ignored).parent_path();
+  for (Entry& e : list.entries)
+    if (!e.tuner && !folder.empty() && !has_scheme(e.location) && e.location[0] != '/')
+      e.location = (folder / e.location).string();
   return list;
 }
 

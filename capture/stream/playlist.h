@@ -8,7 +8,8 @@
 // the next entry; without one the title is the entry's last path part.
 // An entry "tuner:<command line>" runs that program (no shell) and reads a
 // transport stream from its standard output; any other entry is opened by
-// FFmpeg (a URL or a file path, relative to the working folder).
+// FFmpeg (a URL, or a file path; read_playlist makes a relative path one
+// from the folder the playlist file really is in, links followed).
 #pragma once
 
 #include <cstdint>

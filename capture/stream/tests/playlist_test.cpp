@@ -71,11 +71,20 @@ TEST(Playlist, FilesThatGiveNoChannelsSayWhyAndStayAsTheyWere) {
   EXPECT_EQ(std::filesystem::last_write_time(d + "/bin.m3u"), before);
   std::ofstream(d + "/empty.m3u") << "#EXTM3U\n";
   EXPECT_EQ(read_playlist(d + "/empty.m3u").problem, d + "/empty.m3u lists no channels");
-  std::ofstream(d + "/ok.m3u") << "#EXTINF:-1,One\r\none.ts\r\n";
-  auto ok = read_playlist(d + "/ok.m3u");
+  // Relative file entries are found beside the playlist, also through a
+  // link to it from another folder; URLs and absolute paths stay.
+  std::filesystem::create_directories(d + "/lists");
+  std::filesystem::create_directories(d + "/work");
+  std::ofstream(d + "/lists/ok.m3u") << "#EXTINF:-1,One\r\none.ts\r\nsub/two.ts\r\n/abs/three.ts\r\n"
+                                        "udp://@239.1.1.1:1234\r\nfile:four.ts\r\n";
+  std::filesystem::create_symlink(d + "/lists/ok.m3u", d + "/work/Cable.m3u");
+  auto ok = read_playlist(d + "/work/Cable.m3u");
   EXPECT_TRUE(ok.problem.empty());
-  ASSERT_EQ(ok.entries.size(), 1u);
-  EXPECT_EQ(ok.entries[0].location, "one.ts");
+  std::vector<std::string> where;
+  for (const Entry& e : ok.entries) where.push_back(e.location);
+  std::string lists = std::filesystem::canonical(d + "/lists").string();
+  EXPECT_EQ(where, (std::vector<std::string>{lists + "/one.ts", lists + "/sub/two.ts", "/abs/three.ts",
+                                             "udp://@239.1.1.1:1234", "file:four.ts"}));
   std::filesystem::remove_all(d);
 }
 
