@@ -161,9 +161,11 @@ TEST_F(StreamDriverTest, LiveEntriesPlayAndDeadOnesShowTheNoSignalCardWithTheirT
 TEST_F(StreamDriverTest, SwitchingDropsTheOldPictureAtOnceAndEndsTheTunerCommand) {
   folder.write("Cable.m3u", "#EXTINF:-1,Green Tuner\ntuner:ffmpeg -nostdin -loglevel quiet -re -stream_loop -1 -i " +
                                 green + " -c copy -f mpegts -\n#EXTINF:-1,Blue Web\n" + http.url("/blue.ts") +
-                                "\n#EXTINF:-1,Red File\n" + red + "\n");
-  ASSERT_TRUE(d.start());
+                                "\n#EXTINF:-1,Red File\n" + red +
+                                "\n#EXTINF:-1,Stubborn Tuner\ntuner:sh -c \"trap '' TERM; while :; do cat '" + green +
+                                "'; done\"\n");
   const int before = children();
+  ASSERT_TRUE(d.start());  // tunes channel 1
   ASSERT_TRUE(tune_and_see(1));
   EXPECT_EQ(children(), before + 1) << "the tuner command runs";
   ASSERT_TRUE(wait_until([&] { return shows(frame(), kGreen); }, 1s));
@@ -182,6 +184,17 @@ TEST_F(StreamDriverTest, SwitchingDropsTheOldPictureAtOnceAndEndsTheTunerCommand
   d.set_channel(0, 3);
   EXPECT_FALSE(shows(frame(), kBlue));
   EXPECT_TRUE(wait_until([&] { return shows(frame(), kRed); }, 1500ms));
+
+  // A tuner command that ignores SIGTERM holds up neither the switch nor
+  // the new picture; it is killed soon after.
+  ASSERT_TRUE(tune_and_see(4));
+  ASSERT_TRUE(wait_until([&] { return shows(frame(), kGreen); }, 1s));
+  auto t0 = std::chrono::steady_clock::now();
+  d.set_channel(0, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 400ms);
+  EXPECT_FALSE(shows(frame(), kGreen));
+  EXPECT_TRUE(wait_until([&] { return shows(frame(), kBlue); }, 1500ms));
+  EXPECT_TRUE(wait_until([&] { return children() == before; }, 2s)) << "the stubborn tuner is still running";
 }
 
 TEST_F(StreamDriverTest, PicturePropertiesActOnTheStreamAtAnySize) {
