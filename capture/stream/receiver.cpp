@@ -320,7 +320,9 @@ void Receiver::request_size(int width, int height) {
 
 bool Receiver::picture(std::uint32_t* dst, int width, int height, int stride, const PictureTransform& transform) {
   std::lock_guard lock(m_mutex);
-  if (!m_source || !m_source->data[0] || Clock::now() - m_newest_at > std::chrono::milliseconds(kStaleMs))
+  // A stream that ended or broke off shows its card at once, not its last picture.
+  if (m_status.state != Reception::Playing || !m_source || !m_source->data[0] ||
+      Clock::now() - m_newest_at > std::chrono::milliseconds(kStaleMs))
     return false;
   const std::vector<std::uint32_t>* rows = &m_newest;
   if (m_w != width || m_h != height || m_newest.empty()) {

@@ -67,7 +67,8 @@ class Receiver {
   // The size the pictures are scaled to from now on.
   void request_size(int width, int height);
   // The newest picture at width x height through `transform` into dst;
-  // false (dst untouched) when there is none or it is older than kStaleMs.
+  // false (dst untouched) when there is none, it is older than kStaleMs,
+  // or the stream ended or broke off since.
   bool picture(std::uint32_t* dst, int width, int height, int stride, const PictureTransform& transform);
   ReceptionStatus status() const;
   // Pictures decoded so far.

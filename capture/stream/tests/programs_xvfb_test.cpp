@@ -18,7 +18,7 @@
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
-#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -72,10 +72,19 @@ class StreamPrograms : public ::testing::Test {
     std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
     std::stringstream text;
     text << in.rdbuf();
-    std::string ini = std::regex_replace(
-        text.str(), std::regex("\n(Station|Image|Volume|Brightness|Contrast|Color|ColorTemp)[0-9]+=[^\n]*"), "");
-    ini = std::regex_replace(ini, std::regex("\nDriver32=[^\n]*"), "\nDriver32=STREAM32.DLL");
-    ini = std::regex_replace(ini, std::regex("\n(PanelLeft|PanelTop|CurChannel)=[^\n]*"), "");
+    // Without the shipped stations and places; with the stream driver.
+    std::string ini;
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+      std::string key = line.substr(0, line.find('='));
+      std::string stem = key.substr(0, key.find_first_of("0123456789"));
+      bool numbered = stem.size() < key.size() && key.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+      bool station_key = numbered && (stem == "Station" || stem == "Image" || stem == "Volume" ||
+                                      stem == "Brightness" || stem == "Contrast" || stem == "Color" ||
+                                      stem == "ColorTemp");
+      if (station_key || key == "PanelLeft" || key == "PanelTop" || key == "CurChannel") continue;
+      ini += (key == "Driver32" ? std::string("Driver32=STREAM32.DLL") : line) + "\n";
+    }
     std::string stations = "[TV]\nPanelLeft=350\nPanelTop=600\nWidth=320\nHeight=240\nDesign=0\nCurChannel=1\n";
     const char* names[] = {"Red File", "Blue Web", "Gone Away", "Green File"};
     for (int s = 1; s <= 4; ++s) {

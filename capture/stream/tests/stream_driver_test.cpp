@@ -158,6 +158,27 @@ TEST_F(StreamDriverTest, LiveEntriesPlayAndDeadOnesShowTheNoSignalCardWithTheirT
   EXPECT_EQ(std::filesystem::last_write_time(folder.path() + "/Cable.m3u"), playlist_time);
 }
 
+TEST_F(StreamDriverTest, AStreamThatEndsOrStallsShowsItsCardAndIsTriedAgain) {
+  const std::string short_one = media(0xE0E020, 300, false, 1);
+  ASSERT_FALSE(short_one.empty());
+  folder.write("Cable.m3u", "#EXTINF:-1,Short Clip\n" + short_one + "\n#EXTINF:-1,Stalled Web\n" + http.url("/slow") +
+                                "\n");
+  ASSERT_TRUE(d.start());
+  ASSERT_TRUE(tune_and_see(1));
+  ASSERT_TRUE(wait_until([&] { return d.reception().state == Reception::NoSignal; }, 3s));
+  EXPECT_EQ(d.reception().reason, "The stream ended");
+  EXPECT_EQ(frame(), card({"No signal", "Short Clip", "The stream ended"}));
+  std::uint64_t seen = d.pictures();
+  EXPECT_TRUE(wait_until([&] { return d.pictures() > seen; }, std::chrono::milliseconds(capture::stream::kRetryMs + 1500)))
+      << "not tried again";
+
+  // A server that answers and then sends nothing.
+  d.set_channel(0, 2);
+  EXPECT_EQ(frame(), card({"Stalled Web", "Tuning\xE2\x80\xA6", ""}));
+  ASSERT_TRUE(wait_until([&] { return d.reception().state == Reception::NoSignal; }, 8s));
+  EXPECT_EQ(frame(), card({"No signal", "Stalled Web", d.reception().reason}));
+}
+
 TEST_F(StreamDriverTest, SwitchingDropsTheOldPictureAtOnceAndEndsTheTunerCommand) {
   folder.write("Cable.m3u", "#EXTINF:-1,Green Tuner\ntuner:ffmpeg -nostdin -loglevel quiet -re -stream_loop -1 -i " +
                                 green + " -c copy -f mpegts -\n#EXTINF:-1,Blue Web\n" + http.url("/blue.ts") +
