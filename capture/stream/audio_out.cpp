@@ -17,7 +17,7 @@ namespace {
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr std::size_t kChunkFrames = 960;  // 20 ms
-constexpr int kDeviceLatencyMs = 100;
+constexpr int kDeviceLatencyMs = 150;
 
 // One open device of either kind.
 class Device {

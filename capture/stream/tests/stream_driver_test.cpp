@@ -335,6 +335,22 @@ TEST_F(StreamDriverTest, SoundFollowsVolumeChannelAndAudioSwitch) {
   d.set_audio_switch(0, 0xFFFF);
   std::this_thread::sleep_for(600ms);
   EXPECT_NEAR(listen(300).hz, 880, 40);
+
+  // Two languages: the default track, then the switch picks either.
+  const std::string two = two_language_media();
+  ASSERT_FALSE(two.empty());
+  folder.write("Cable.m3u", red + "\n" + blue + "\n" + two + "\n");
+  ASSERT_TRUE(tune_and_see(3));
+  struct Track {
+    std::uint16_t value;
+    double hz;
+  };
+  for (Track t : {Track{0xFFFF, 440}, Track{2, 880}, Track{1, 440}}) {
+    SCOPED_TRACE(t.value);
+    d.set_audio_switch(0, t.value);
+    std::this_thread::sleep_for(700ms);
+    EXPECT_NEAR(listen(400).hz, t.hz, 40);
+  }
 }
 
 TEST_F(StreamDriverTest, WithoutASoundServerThePictureStillPlays) {
