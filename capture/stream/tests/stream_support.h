@@ -221,8 +221,8 @@ class PulseServer {
     ::setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
     for (int i = 0; i < 100 && !m_ready; ++i) {
       std::this_thread::sleep_for(50ms);
-      pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 2};
-      pa_simple* probe = pa_simple_new(nullptr, "probe", PA_STREAM_RECORD, "tv.monitor", "probe", &spec, nullptr,
+      pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 2};
+      pa_simple* probe = pa_simple_new(nullptr, "probe", PA_STREAM_RECORD, "tv.monitor", "probe", &format, nullptr,
                                        nullptr, nullptr);
       if (probe) {
         pa_simple_free(probe);
@@ -254,9 +254,9 @@ struct Heard {
   double hz = 0;
 };
 inline Heard listen(int ms) {
-  pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+  pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 1};
   pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 0, 0, 0, 4800};
-  pa_simple* rec = pa_simple_new(nullptr, "listen", PA_STREAM_RECORD, "tv.monitor", "listen", &spec, nullptr, &attr,
+  pa_simple* rec = pa_simple_new(nullptr, "listen", PA_STREAM_RECORD, "tv.monitor", "listen", &format, nullptr, &attr,
                                  nullptr);
   Heard h;
   if (!rec) return h;
