@@ -139,6 +139,9 @@ struct Input {
       if (Clock::now() > deadline) return "The stream does not answer" + tuner_end();
       return "The stream cannot be opened: " + av_error(rc) + tuner_end();
     }
+    // Zapping should not wait the default five seconds on a live stream
+    // whose sound track starts late.
+    fmt->max_analyze_duration = 2 * AV_TIME_BASE;
     rc = avformat_find_stream_info(fmt, nullptr);
     if (rc < 0) return "Not a stream: " + av_error(rc) + tuner_end();
     video_index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
