@@ -15,6 +15,9 @@ TELVANA_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file groff-base
   # MPRIS on the session bus (sd-bus), and a private bus for its tests
   libsystemd-dev dbus-daemon dbus-bin
+  # The stream driver: FFmpeg, sound, and the tools its tests make streams with
+  libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libswresample-dev
+  libpulse-dev libasound2-dev ffmpeg pulseaudio
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Telvana and runs the suite on the built-in simulated tuner.
+# Builds Telvana and runs the suite on the built-in simulated tuner, or,
+# given a playlist (scripts/run.sh PLAYLIST.m3u), on that playlist's streams.
 #
 # 1. Installs the Debian packages that are missing (scripts/deps.sh).
 # 2. Builds the suite in build/.
@@ -32,6 +33,23 @@ fi
 data_home=${XDG_DATA_HOME:-}
 case "$data_home" in /*) ;; *) data_home="$HOME/.local/share" ;; esac
 work="$data_home/telvana"
+if [ $# -gt 0 ]; then
+  # The playlist becomes the cable band's channel list (a link, so it stays
+  # the user's file) and the stream driver the one Vexel loads. The first
+  # settings file is made here as the launcher would make it, never over one
+  # that is there.
+  [ -f "$1" ] || { echo "No playlist at $1." >&2; exit 1; }
+  mkdir -p "$work"
+  if [ -z "$(find "$work" -maxdepth 1 -iname MARVEX.INI -print -quit)" ]; then
+    cp -n build/bin/MARVEX.INI "$work/MARVEX.INI"
+  fi
+  if [ -e "$work/Cable.m3u" ] && [ ! -L "$work/Cable.m3u" ]; then
+    echo "$work/Cable.m3u is a file of its own; it is left as it is." >&2; exit 1
+  fi
+  ln -sfn "$(realpath "$1")" "$work/Cable.m3u"
+  ini=$(find "$work" -maxdepth 1 -iname MARVEX.INI -print -quit)
+  sed -i 's/^Driver32=.*/Driver32=STREAM32.DLL/' "$ini"
+fi
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting Marvex in $work on $DISPLAY."
