@@ -14,6 +14,7 @@
 #include <systemd/sd-bus.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,11 @@ void start_mpris() {
   int r = sd_bus_open_user(&g_bus);
   if (r < 0) {
     g_bus = nullptr;
+    // sd-bus says "no medium" when the session names no bus at all.
+    if (r == -ENOMEDIUM) {
+      std::fprintf(stderr, "telvana: no session bus (DBUS_SESSION_BUS_ADDRESS is not set): media keys and MPRIS are off\n");
+      return;
+    }
     return fail("no session bus", r);
   }
   r = sd_bus_add_object_vtable(g_bus, &g_root_slot, kPath, kRoot, kRootTable, nullptr);
