@@ -34,6 +34,7 @@ constexpr win::WORD kSetBrightness = 20102;
 constexpr win::WORD kSetContrast = 20103;
 constexpr win::WORD kSetColor = 20107;
 constexpr win::WORD kResize = 20109;
+constexpr win::WORD kSnapshot = 20111;
 constexpr win::WORD kMove = 20112;
 
 win::LPARAM pair(int high, int low) {
@@ -167,6 +168,70 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
   const std::string settings = readFile(m_folder + "/MARVEX.INI");
   EXPECT_NE(settings.find("Top=80\nLeft=100\nWidth=160\nHeight=120\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Driver32=ATIDRV32.DLL"), std::string::npos) << settings;
+}
+
+// A snapshot asked for by another program lands on the clipboard whoever
+// had it last and whatever the user did in the video client before: the
+// claim carries a fresh server time, not the time of the last click, which
+// the server would refuse once another client took the clipboard after it.
+TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
+  struct Case {
+    const char* name;
+    bool clickFirst;    // the user clicked the picture (its own snapshot)
+    bool foreignOwner;  // then another program copied something
+  };
+  const Case cases[] = {
+      {"no input, clipboard free", false, false},
+      {"no input, foreign owner", false, true},
+      {"after a click, clipboard ours", true, false},
+      {"after a click, foreign owner since", true, true},
+  };
+  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    telvana::test::Xvfb x({.width = 800, .height = 600});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+    ASSERT_GT(vexel, 0);
+    const win::HWND window = waitForWindow("MARVEX", 10s);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    if (c.clickFirst) {
+      telvana::test::xdotool(x, {"mousemove", "220", "160", "click", "1"}, 400ms);
+      EXPECT_NE(XGetSelectionOwner(dpy, clipboard), 0u) << "the click's own snapshot";
+    }
+    Window foreign = 0;
+    if (c.foreignOwner) {
+      foreign = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+      XSetSelectionOwner(dpy, clipboard, foreign, CurrentTime);
+      XSync(dpy, False);
+      ASSERT_EQ(XGetSelectionOwner(dpy, clipboard), foreign);
+    }
+
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, kSnapshot, 0), 1) << "the copy reports success";
+    const Window owner = XGetSelectionOwner(dpy, clipboard);
+    EXPECT_NE(owner, 0u);
+    EXPECT_NE(owner, foreign) << "the other program still owns the clipboard";
+    // What any program pasting now gets: the 320 x 240 picture.
+    ASSERT_TRUE(win::OpenClipboard(nullptr));
+    const win::HANDLE dib = win::GetClipboardData(win::CF_DIB);
+    ASSERT_NE(dib, nullptr);
+    const auto* header = static_cast<const std::int32_t*>(win::GlobalLock(dib));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header[1], 320);
+    EXPECT_EQ(std::abs(header[2]), 240);
+    win::GlobalUnlock(dib);
+    win::CloseClipboard();
+
+    if (foreign) XDestroyWindow(dpy, foreign);
+    XCloseDisplay(dpy);
+    win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+  }
 }
 
 }  // namespace

@@ -869,9 +869,13 @@ win::SHORT X11Backend::vk_key_scan(char32_t ch) { return m_keyboard->vk_key_scan
 
 // ---- Clipboard, tray, desktop -----------------------------------------------------
 
-void X11Backend::clipboard_publish(const ClipboardData& data) {
+bool X11Backend::clipboard_publish(const ClipboardData& data) {
   m_clipboard = data;
-  m_clipboard_x->publish(data, m_c->last_user_time());
+  // A fresh server time, never the last input's: a copy asked for by
+  // another program (a snapshot command) comes after that input, and
+  // another client may have taken the clipboard in between. The server
+  // ignores a claim older than the last change of owner.
+  return m_clipboard_x->publish(data, 0);
 }
 
 ClipboardData X11Backend::clipboard_read() { return m_clipboard_x->read(); }

@@ -82,7 +82,7 @@ class X11Backend final : public Backend, private MessageHost {
   void warp_pointer(POINT screen) override;
   win::SHORT vk_key_scan(char32_t ch) override;
 
-  void clipboard_publish(const ClipboardData& data) override;
+  bool clipboard_publish(const ClipboardData& data) override;
   ClipboardData clipboard_read() override;
 
   void tray_set(std::uint32_t id, const TrayIconSpec& icon) override;
