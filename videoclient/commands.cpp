@@ -40,9 +40,11 @@ struct CommandRow {
 };
 
 // -- Sizes ---------------------------------------------------------------------
-// The size rule: the video area gets the size; the ribbon comes on top.
+// The size rule: the video area gets the size, within the client's bounds
+// (a sender may ask for anything up to 65535 x 65535); the ribbon comes on top.
 void applyVideoSize(HWND mainWindow, int width, int height) {
-  setVideoSize(mainWindow, width, height + g_windows.ribbonHeight, g_client.centerOnDesktop != 0);
+  setVideoSize(mainWindow, boundVideoWidth(width), boundVideoHeight(height) + g_windows.ribbonHeight,
+               g_client.centerOnDesktop != 0);
 }
 
 void fixedSize(HWND mainWindow, const CommandRow& row, CommandValue) {

@@ -14,7 +14,11 @@ namespace platform {
 void Surface::resize(int w, int h, std::uint32_t fill) {
   width = w > 0 ? w : 0;
   height = h > 0 ? h : 0;
-  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // A surface that shrank a lot gives its memory back (a window made
+  // screen-sized and small again must not keep hundreds of MB).
+  if (n < pixels.capacity() / 2) std::vector<std::uint32_t>().swap(pixels);
+  pixels.assign(n, fill);
 }
 
 }  // namespace platform

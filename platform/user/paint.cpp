@@ -156,10 +156,7 @@ void resize_surface(Window* w) {
   int width = std::max(0, r.right - r.left), height = std::max(0, r.bottom - r.top);
   Surface& s = w->top->surface;
   if (s.width == width && s.height == height) return;
-  s.width = width;
-  s.height = height;
-  s.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                  colorref_to_pixel(GetSysColor(COLOR_BTNFACE)));
+  s.resize(width, height, colorref_to_pixel(GetSysColor(COLOR_BTNFACE)));  // gives memory back on a shrink
   w->top->damage.clear();
   w->top->damage.push_back(RECT{0, 0, width, height});
 }

@@ -234,4 +234,91 @@ TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
   }
 }
 
+// The private memory a process holds, in MB, -1 when it cannot be read.
+// The overlay plane is left out: a shared object of fixed size that the
+// panel maps as well.
+long residentMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8)) / 1024;
+  return -1;
+}
+
+// Every size a sender or the settings file gives stays within 160 x 120 ..
+// 8192 x 8192 for the video area, and memory comes back when it shrinks.
+TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  telvana::test::DisplayReset guard;
+  struct Stored {
+    const char* width;
+    const char* height;
+    int expectedWidth, expectedHeight;
+  };
+  const Stored stored[] = {{"0", "0", 160, 120}, {"-1", "-1", 160, 120}, {"70000", "70000", 8192, 8192},
+                           {"50", "30", 160, 120}};
+  for (const Stored& st : stored) {
+    SCOPED_TRACE(std::string("settings Width=") + st.width + " Height=" + st.height);
+    std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=0\nLeft=0\nWidth=" << st.width << "\nHeight=" << st.height
+                                            << "\n[Config]\nDriver32=ATIDRV32.DLL\n";
+    const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+    const win::HWND window = waitForWindow("MARVEX", 10s);
+    ASSERT_NE(window, nullptr);
+    // Found as soon as it exists; sized and mapped a moment later.
+    ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+    win::RECT rect{};
+    ASSERT_TRUE(win::GetWindowRect(window, &rect));
+    // The sizing frame, 4 pixels a side, surrounds the video area.
+    EXPECT_EQ(rect.right - rect.left, st.expectedWidth + 8);
+    EXPECT_EQ(rect.bottom - rect.top, st.expectedHeight + 8);
+    win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+    const std::string settings = readFile(m_folder + "/MARVEX.INI");
+    EXPECT_NE(settings.find("Width=" + std::to_string(st.expectedWidth) + "\nHeight=" +
+                            std::to_string(st.expectedHeight) + "\n"),
+              std::string::npos)
+        << settings;
+  }
+
+  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=0\nLeft=0\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+  const win::HWND window = waitForWindow("MARVEX", 10s);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+  std::this_thread::sleep_for(1s);
+  const long start = residentMb(vexel);
+  ASSERT_GT(start, 0);
+  struct Asked {
+    int width, height;
+    int expectedWidth, expectedHeight;
+  };
+  const Asked asked[] = {{50, 30, 160, 120},       {0, 0, 160, 120},         {10000, 10000, 8192, 8192},
+                         {65535, 65535, 8192, 8192}, {320, 240, 320, 240}};
+  for (const Asked& a : asked) {
+    SCOPED_TRACE("CMD_RESIZE " + std::to_string(a.width) + " x " + std::to_string(a.height));
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, kResize, pair(a.width, a.height)), 0);
+    win::RECT rect{};
+    // This process learns the new size from the server a moment later.
+    telvana::test::wait_until(
+        [&] {
+          win::SendMessage(window, win::WM_NULL, 0, 0);
+          return win::GetWindowRect(window, &rect) && rect.right - rect.left == a.expectedWidth + 8 &&
+                 rect.bottom - rect.top == a.expectedHeight + 8;
+        },
+        3s);
+    EXPECT_EQ(rect.right - rect.left, a.expectedWidth + 8);
+    EXPECT_EQ(rect.bottom - rect.top, a.expectedHeight + 8);
+    std::this_thread::sleep_for(300ms);  // a few frames at this size
+    // The largest picture costs what it must (its canvas, frame and card
+    // at 256 MB each), not the 17 GB that 65000 x 65000 took.
+    EXPECT_LT(residentMb(vexel), start + 2000);
+  }
+  // The large picture's memory comes back once a frame of the small size is made.
+  EXPECT_TRUE(telvana::test::wait_until([&] { return residentMb(vexel) < start + 64; }, 3s))
+      << residentMb(vexel) << " MB against " << start << " MB at the start";
+  win::SendMessage(window, win::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+}
+
 }  // namespace
