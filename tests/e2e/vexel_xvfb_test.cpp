@@ -33,6 +33,7 @@ constexpr win::WORD kSetChannel = 20101;
 constexpr win::WORD kSetBrightness = 20102;
 constexpr win::WORD kSetContrast = 20103;
 constexpr win::WORD kSetColor = 20107;
+constexpr win::WORD kMoveAbove = 20108;
 constexpr win::WORD kResize = 20109;
 constexpr win::WORD kSnapshot = 20111;
 constexpr win::WORD kMove = 20112;
@@ -319,6 +320,75 @@ TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
       << residentMb(vexel) << " MB against " << start << " MB at the start";
   win::SendMessage(window, win::WM_CLOSE, 0, 0);
   ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+}
+
+// Where a window stands among the root's children, bottom first (its
+// window manager frame's place when it has one); -1 when it is not there.
+int stackPlace(Display* dpy, Window w) {
+  Window root = None, parent = None, *kids = nullptr;
+  unsigned n = 0;
+  for (;;) {
+    if (!XQueryTree(dpy, w, &root, &parent, &kids, &n)) return -1;
+    if (kids) XFree(kids);
+    if (parent == root) break;
+    w = parent;
+  }
+  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return -1;
+  int place = -1;
+  for (unsigned i = 0; i < n; ++i)
+    if (kids[i] == w) place = static_cast<int>(i);
+  if (kids) XFree(kids);
+  return place;
+}
+
+// The move commands raise the video window to the top of the stacking
+// order, over another program's window that lay above it.
+TEST_F(VexelOnX, MoveCommandsRaiseTheWindowOverAnotherProgramsWindow) {
+  struct Case {
+    const char* name;
+    bool windowManager;
+    win::WORD command;
+  };
+  const Case cases[] = {
+      {"CMD_MOVE, no window manager", false, kMove},
+      {"CMD_MOVE_ABOVE, no window manager", false, kMoveAbove},
+      {"CMD_MOVE, openbox", true, kMove},
+      {"CMD_MOVE_ABOVE, openbox", true, kMoveAbove},
+  };
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=100\nLeft=100\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = c.windowManager});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+    const win::HWND window = waitForWindow("MARVEX", 10s);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    Window video = None;
+    ASSERT_TRUE(telvana::test::wait_until(
+        [&] { return (video = telvana::test::x_window_named(dpy, "MARVEX", true)) != None; }, 5s));
+
+    // Another program's window comes up over the video.
+    const Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 50, 50, 500, 400, 0, 0, 0xFFFFFF);
+    XStoreName(dpy, other, "another program");
+    XMapRaised(dpy, other);
+    XSync(dpy, False);
+    ASSERT_TRUE(telvana::test::wait_until([&] { return stackPlace(dpy, other) > stackPlace(dpy, video); }, 5s))
+        << "the other window never came over the video";
+
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, c.command, pair(200, 400)), 0);
+    EXPECT_TRUE(telvana::test::wait_until([&] { return stackPlace(dpy, video) > stackPlace(dpy, other); }, 3s))
+        << "the video window stayed below the other program's window";
+
+    XDestroyWindow(dpy, other);
+    XCloseDisplay(dpy);
+    win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+  }
 }
 
 }  // namespace
