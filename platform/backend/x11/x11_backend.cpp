@@ -226,9 +226,16 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
       return false;
     case ReparentNotify:
       w.parent = ev.xreparent.parent;
-      // A parked window the manager let go sits where its frame was.
+      // A parked window the manager let go sits where its frame was: it
+      // goes where the core put it meanwhile, and is shown there when a
+      // move brought it back on the screen before the manager let it go.
       if (w.parked && w.parent == m_c->root()) {
         move_to_client(w);
+        if (w.unpark_on_release) {
+          w.unpark_on_release = false;
+          w.requested.push_back(w.client);
+          unpark(w);
+        }
         XFlush(m_c->dpy());
       }
       return false;
@@ -578,8 +585,12 @@ void X11Backend::set_geometry(NativeId id, const RECT& rect) {
   if (w->parked) {
     w->client = r;
     w->requested.clear();
-    if (w->parent == m_c->root()) move_to_client(*w);
-    if (!off) {
+    const bool released = w->parent == m_c->root();
+    if (released) move_to_client(*w);
+    // Still in the manager's frame, the window would be mapped there with
+    // its old place and size: it is shown once the manager lets it go.
+    w->unpark_on_release = !off && !released;
+    if (!off && released) {
       w->requested.push_back(r);
       unpark(*w);
     }
@@ -659,6 +670,7 @@ void X11Backend::show(NativeId id, ShowState state, bool activate_it) {
   bool shown = state == ShowState::Normal || state == ShowState::Maximized;
   if (w->parked && !shown) {
     w->parked = false;
+    w->unpark_on_release = false;
     XDeleteProperty(dpy, xid, m_c->atoms().TELVANA_PARKED);
   } else if (shown && (w->parked || (!w->mapped && off_screen(*w, w->client)))) {
     // Shown off the screen: parked until a move brings it back.

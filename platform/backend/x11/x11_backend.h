@@ -108,6 +108,7 @@ class X11Backend final : public Backend, private MessageHost {
     Extents frame;
     bool mapped = false;
     bool parked = false;      // shown, withdrawn while wholly off the screen
+    bool unpark_on_release = false;  // back on the screen before the manager let it go
     bool topmost = false;
     bool wants_full_copy = false;  // asked the core for a full present for the overlay
     std::unique_ptr<Presenter> presenter;
