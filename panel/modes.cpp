@@ -117,6 +117,9 @@ void TVOnTop1Click(TObject*) {
     if (s.SpecialMode == 0) set_topmost(s.VideoWindow, false);
     if (item) item->SetChecked(false);
     set_topmost(panel_form()->Handle(), false);
+    // Switching on made the application window topmost, and every window
+    // it owns with it (the frame too): switching off undoes all of that.
+    set_topmost(Application->Handle(), false);
   } else {
     if (s.SpecialMode == 0) set_topmost(s.VideoWindow, true);
     if (item) item->SetChecked(true);

@@ -396,4 +396,57 @@ TEST_F(MarvexOnX, EveryWindowIsOnTheScreenAfterStartAndFullVideoOverAHiddenPanel
   }
 }
 
+// On Top keeps panel and frame above another program's window that raises
+// itself, with and without a window manager; switched off, it leaves no
+// window of the suite above it.
+TEST_F(MarvexOnX, OnTopHoldsWhileOnAndLeavesNothingAboveWhenOff) {
+  for (bool wm : {false, true}) {
+    SCOPED_TRACE(wm ? "openbox" : "no window manager");
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    write_settings(0);
+    start(x);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const Window panel = telvana::test::x_window_of_class(dpy, "TForm1");
+    const Window frame = telvana::test::x_window_of_class(dpy, "TForm7");
+    ASSERT_NE(panel, 0u);
+    ASSERT_NE(frame, 0u);
+    using telvana::test::x_stack_place;
+    const Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 800, 600, 0, 0, 0xFFFFFF);
+    XStoreName(dpy, other, "another program");
+    XMapRaised(dpy, other);
+    XSync(dpy, False);
+    auto suite_above = [&] { return x_stack_place(dpy, panel) > x_stack_place(dpy, other) && x_stack_place(dpy, frame) > x_stack_place(dpy, other); };
+    auto suite_below = [&] { return x_stack_place(dpy, panel) < x_stack_place(dpy, other) && x_stack_place(dpy, frame) < x_stack_place(dpy, other); };
+    ASSERT_TRUE(wait_until(suite_below, 5s)) << "the other window never came up";
+    auto on_top_key = [&] {
+      // Ctrl+T over the frame's edge, which the other window leaves free.
+      const win::RECT fr = rect_of(m_frame);
+      XRaiseWindow(dpy, other);
+      XSync(dpy, False);
+      XLowerWindow(dpy, other);
+      XSync(dpy, False);
+      telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130), "click", "1"});
+      telvana::test::xdotool(x, {"key", "ctrl+t"}, 300ms);
+    };
+
+    on_top_key();  // on
+    XRaiseWindow(dpy, other);
+    XSync(dpy, False);
+    EXPECT_TRUE(wait_until(suite_above, 3s)) << "On Top did not hold when the other window raised itself";
+
+    on_top_key();  // off
+    XRaiseWindow(dpy, other);
+    XSync(dpy, False);
+    EXPECT_TRUE(wait_until(suite_below, 3s)) << "a window of the suite stayed above after On Top went off: panel "
+                                              << x_stack_place(dpy, panel) << ", frame " << x_stack_place(dpy, frame)
+                                              << ", other " << x_stack_place(dpy, other);
+    XDestroyWindow(dpy, other);
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
 }  // namespace

@@ -322,25 +322,6 @@ TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
   ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
 }
 
-// Where a window stands among the root's children, bottom first (its
-// window manager frame's place when it has one); -1 when it is not there.
-int stackPlace(Display* dpy, Window w) {
-  Window root = None, parent = None, *kids = nullptr;
-  unsigned n = 0;
-  for (;;) {
-    if (!XQueryTree(dpy, w, &root, &parent, &kids, &n)) return -1;
-    if (kids) XFree(kids);
-    if (parent == root) break;
-    w = parent;
-  }
-  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return -1;
-  int place = -1;
-  for (unsigned i = 0; i < n; ++i)
-    if (kids[i] == w) place = static_cast<int>(i);
-  if (kids) XFree(kids);
-  return place;
-}
-
 // The move commands raise the video window to the top of the stacking
 // order, over another program's window that lay above it.
 TEST_F(VexelOnX, MoveCommandsRaiseTheWindowOverAnotherProgramsWindow) {
@@ -377,11 +358,12 @@ TEST_F(VexelOnX, MoveCommandsRaiseTheWindowOverAnotherProgramsWindow) {
     XStoreName(dpy, other, "another program");
     XMapRaised(dpy, other);
     XSync(dpy, False);
-    ASSERT_TRUE(telvana::test::wait_until([&] { return stackPlace(dpy, other) > stackPlace(dpy, video); }, 5s))
+    using telvana::test::x_stack_place;
+    ASSERT_TRUE(telvana::test::wait_until([&] { return x_stack_place(dpy, other) > x_stack_place(dpy, video); }, 5s))
         << "the other window never came over the video";
 
     EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, c.command, pair(200, 400)), 0);
-    EXPECT_TRUE(telvana::test::wait_until([&] { return stackPlace(dpy, video) > stackPlace(dpy, other); }, 3s))
+    EXPECT_TRUE(telvana::test::wait_until([&] { return x_stack_place(dpy, video) > x_stack_place(dpy, other); }, 3s))
         << "the video window stayed below the other program's window";
 
     XDestroyWindow(dpy, other);

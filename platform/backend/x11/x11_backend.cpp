@@ -199,6 +199,7 @@ bool X11Backend::handle(XEvent& ev) {
     return true;
   }
   keep_popups_above(ev);
+  keep_topmost_above(ev);
   if (m_clipboard_x->handle(ev)) return true;
   if (m_tray_x->handle(ev, m_tray_events)) return true;
   if (m_desktop->handle(ev, m_overlay)) return true;
@@ -408,6 +409,27 @@ void X11Backend::keep_popups_above(const XEvent& ev) {
     w = ev.xmap.window;
   if (w == None || std::find(m_popups.begin(), m_popups.end(), w) != m_popups.end()) return;
   for (Window p : m_popups) XRaiseWindow(m_c->dpy(), p);
+  XFlush(m_c->dpy());
+}
+
+void X11Backend::keep_topmost_above(const XEvent& ev) {
+  if (m_c->has_window_manager()) return;
+  Window w = None;
+  if (ev.type == ConfigureNotify && ev.xconfigure.event == m_c->root() && !ev.xconfigure.override_redirect)
+    w = ev.xconfigure.window;
+  else if (ev.type == MapNotify && ev.xmap.event == m_c->root() && !ev.xmap.override_redirect)
+    w = ev.xmap.window;
+  if (w == None) return;
+  std::vector<Window> ours;
+  for (auto& [k, win] : m_windows)
+    if (win.topmost && win.mapped && k != w) ours.push_back(k);
+  if (ours.empty() || find(w)) return;
+  // Another program's topmost window (any of the suite's marks itself so)
+  // may stay where it is: raising over it would start a raising match.
+  if (auto st = read_card32(m_c->dpy(), w, m_c->atoms()._NET_WM_STATE, XA_ATOM, 64))
+    if (std::find(st->begin(), st->end(), static_cast<std::uint32_t>(m_c->atoms()._NET_WM_STATE_ABOVE)) != st->end())
+      return;
+  for (Window k : ours) XRaiseWindow(m_c->dpy(), k);
   XFlush(m_c->dpy());
 }
 

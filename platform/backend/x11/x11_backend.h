@@ -139,6 +139,9 @@ class X11Backend final : public Backend, private MessageHost {
   // count, so two programs' popups never take turns raising themselves.
   void note_popup(Window xid, bool open);
   void keep_popups_above(const XEvent& ev);
+  // Without a window manager nobody keeps topmost windows above: when
+  // another client's window that is not topmost comes up, ours go over it.
+  void keep_topmost_above(const XEvent& ev);
 
   // MessageHost
   bool is_local(Window w) override;
