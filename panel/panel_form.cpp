@@ -335,11 +335,10 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 
 // == 3. Video window and commands ==========================================================
 bool TForm1::look_up_video() {
-  panel_state().VideoWindow = find_video_window();
-  return panel_state().VideoWindow != nullptr;
+  return look_up_video_window() != nullptr;
 }
 
-void TForm1::not_found() { ShowMessage(kVideoNotFound); }
+void TForm1::not_found() { report_video_not_found(); }
 
 void TForm1::send(win::WORD command, win::LONG value) { send_to(panel_state().VideoWindow, command, value); }
 
