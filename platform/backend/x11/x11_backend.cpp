@@ -437,7 +437,9 @@ void X11Backend::keep_topmost_above(const XEvent& ev) {
 
 bool X11Backend::check_overlay() {
   OverlayState st = m_overlay.state();
-  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 200);
+  // While no video runs a look every 50 ms is enough (and cheap: a few
+  // atomic reads), so that a picture that starts shows within a frame or two.
+  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 50);
   const OverlayState& old = m_overlay_seen;
   bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
   if (!moved) return false;
@@ -659,8 +661,10 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
   Win* w = find(id);
   if (!w) return;
   if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
-  // A plane that appeared since the last look is composited when that
-  // look comes (every 200 ms at most): until then there is nothing to ask.
+  // A plane that appeared since the last look (every 50 ms at most) is
+  // looked at now: a window shown just after the video started would
+  // otherwise show the key colour until then.
+  if (!m_overlay_seen.active && m_overlay.state().active) check_overlay();
   OverlayReader* overlay = m_overlay_seen.active ? &m_overlay : nullptr;
   w->presenter->present(surface, damage, overlay, {w->client.left, w->client.top});
   if (w->presenter->has_complete_copy()) w->wants_full_copy = false;
