@@ -493,7 +493,13 @@ Frame X11Backend::frame_for(const Decoration& d, platform::WindowKind kind, cons
 }
 
 bool X11Backend::wm_decorates(const Decoration& d, platform::WindowKind kind) const {
-  return m_c->has_window_manager() && kind != platform::WindowKind::Popup && d.caption;
+  if (!m_c->has_window_manager() || kind == platform::WindowKind::Popup || !d.caption) return false;
+  // A manager that would add a minimise button the style lacks, or a
+  // maximise button to a sizable window without one (a non-sizable window
+  // gets none anyway), leaves the frame to the platform, which draws
+  // exactly the buttons of the style.
+  if (m_c->wm_keeps_title_buttons() && (!d.minimize_box || (d.sizable && !d.maximize_box))) return false;
+  return true;
 }
 
 NativeId X11Backend::create_window(const WindowSpec& plan) {
@@ -510,6 +516,7 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
   // A window whose frame the platform draws asks every window manager for
   // no decorations, also one that starts later: it keeps its one frame.
   h.caption = wm_decorates(plan.decoration, plan.kind);
+  h.own_caption = !h.caption && plan.decoration.caption && m_c->has_window_manager() && plan.kind != platform::WindowKind::Popup;
   h.sizable = plan.decoration.sizable;
   h.minimize = plan.decoration.minimize_box;
   h.maximize = plan.decoration.maximize_box;
