@@ -387,8 +387,8 @@ TEST_F(MarvexOnX, EveryWindowIsOnTheScreenAfterStartAndFullVideoOverAHiddenPanel
       std::this_thread::sleep_for(400ms);
       Display* dpy = XOpenDisplay(x.display().c_str());
       ASSERT_NE(dpy, nullptr);
-      std::string shot = std::string("marvex_x11_on_screen_") + (c.full_video ? "full_video" : c.left == 2000 ? "hidden_place" : "no_place") +
-                         (wm ? "_wm" : "") + ".png";
+      const char* what = c.full_video ? "full_video" : c.left == 2000 ? "hidden_place" : "no_place";
+      std::string shot = std::string("marvex_x11_on_screen_") + what + (wm ? "_wm" : "") + ".png";
       platform::write_png(std::string(TELVANA_TEST_DIR) + "/" + shot, grab(dpy, screen));
       XCloseDisplay(dpy);
       stop(x);
@@ -418,8 +418,14 @@ TEST_F(MarvexOnX, OnTopHoldsWhileOnAndLeavesNothingAboveWhenOff) {
     XStoreName(dpy, other, "another program");
     XMapRaised(dpy, other);
     XSync(dpy, False);
-    auto suite_above = [&] { return x_stack_place(dpy, panel) > x_stack_place(dpy, other) && x_stack_place(dpy, frame) > x_stack_place(dpy, other); };
-    auto suite_below = [&] { return x_stack_place(dpy, panel) < x_stack_place(dpy, other) && x_stack_place(dpy, frame) < x_stack_place(dpy, other); };
+    auto suite_above = [&] {
+      const int o = x_stack_place(dpy, other);
+      return x_stack_place(dpy, panel) > o && x_stack_place(dpy, frame) > o;
+    };
+    auto suite_below = [&] {
+      const int o = x_stack_place(dpy, other);
+      return x_stack_place(dpy, panel) < o && x_stack_place(dpy, frame) < o;
+    };
     ASSERT_TRUE(wait_until(suite_below, 5s)) << "the other window never came up";
     auto on_top_key = [&] {
       // Ctrl+T over the frame's edge, which the other window leaves free.
@@ -483,7 +489,8 @@ TEST_F(MarvexOnX, TheFrameShowsNoKeyColourBeforeTheFirstPicture) {
       const int share = static_cast<int>(100.0 * inside.key_pixels / static_cast<double>(shot.pixels.size()));
       if (share > worst) {
         worst = share;
-        platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_first_paint" + (wm ? "_wm" : "") + ".png", shot);
+        platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_first_paint" + (wm ? "_wm" : "") + ".png",
+                            shot);
       }
       ++samples;
       std::this_thread::sleep_for(5ms);

@@ -189,7 +189,8 @@ TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
       {"after a click, clipboard ours", true, false},
       {"after a click, foreign owner since", true, true},
   };
-  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     telvana::test::Xvfb x({.width = 800, .height = 600});
@@ -284,7 +285,8 @@ TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
         << settings;
   }
 
-  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=0\nLeft=0\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=0\nLeft=0\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
   const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
   const win::HWND window = waitForWindow("MARVEX", 10s);
   ASSERT_NE(window, nullptr);
@@ -415,7 +417,8 @@ TEST_F(VexelOnX, DialogsOfferOnlyWhatTheirStyleAllowsUnderOpenbox) {
   ASSERT_TRUE(telvana::test::wait_until(
       [&] { return (dialog = telvana::test::x_window_named(dpy, "Vexel Configuration", true)) != None; }, 10s));
   // The manager has framed it (its allowed actions are set) ...
-  ASSERT_TRUE(telvana::test::wait_until([&] { return !atom_names(dpy, dialog, "_NET_WM_ALLOWED_ACTIONS").empty(); }, 5s));
+  ASSERT_TRUE(
+      telvana::test::wait_until([&] { return !atom_names(dpy, dialog, "_NET_WM_ALLOWED_ACTIONS").empty(); }, 5s));
   std::this_thread::sleep_for(300ms);
   // ... with no title bar or border of its own.
   Atom type = None;

@@ -516,7 +516,8 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
   // A window whose frame the platform draws asks every window manager for
   // no decorations, also one that starts later: it keeps its one frame.
   h.caption = wm_decorates(plan.decoration, plan.kind);
-  h.own_caption = !h.caption && plan.decoration.caption && m_c->has_window_manager() && plan.kind != platform::WindowKind::Popup;
+  h.own_caption = !h.caption && plan.decoration.caption && m_c->has_window_manager() &&
+                  plan.kind != platform::WindowKind::Popup;
   h.sizable = plan.decoration.sizable;
   h.minimize = plan.decoration.minimize_box;
   h.maximize = plan.decoration.maximize_box;
