@@ -238,6 +238,15 @@ TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
   }
 }
 
+// Under AddressSanitizer freed memory waits in quarantine and the shadow
+// memory grows with the picture, and a screen-sized picture is drawn so
+// slowly that the client stops answering: the test tells nothing there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The private memory a process holds, in MB, -1 when it cannot be read.
 // The overlay plane is left out: a shared object of fixed size that the
 // panel maps as well.
@@ -252,6 +261,7 @@ long residentMb(pid_t pid) {
 // Every size a sender or the settings file gives stays within 160 x 120 ..
 // 8192 x 8192 for the video area, and memory comes back when it shrinks.
 TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
+  if (kSanitized) GTEST_SKIP() << "memory and the largest pictures tell nothing under the sanitizers";
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
   telvana::test::DisplayReset guard;
