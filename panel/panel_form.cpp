@@ -12,6 +12,7 @@
 #include "modes_logic.h"
 #include "mpris.h"
 #include "other_forms.h"
+#include "placement.h"
 #include "placement_ops.h"
 #include "preview.h"
 #include "program.h"
@@ -175,7 +176,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxTrayIcon1->SetInterval(1000);
   RxTrayIcon1->SetAnimated(true);
   RxTrayIcon1->SetPopupMenu(RxPopupMenu1);
-  RxTrayIcon1->SetActive(true);
+  // Shown from FormCreate, once the single-instance check has let this
+  // panel run: a refused second panel must not show a second icon.
 
   // Checked once the form is built, before FormCreate: a second panel tells
   // the user, brings the first one forward and ends.
@@ -232,6 +234,7 @@ void TForm1::SingleInstance1MaxInstances(TObject*) { ShowMessage("\"Telvana\" is
 
 void TForm1::FormCreate(TObject*) {
   PanelState& st = panel_state();
+  RxTrayIcon1->SetActive(true);
   // A video client that is already running is taken as it is: no second
   // one is started, and the rest of the start-up loads the panel as usual.
   bool attached = look_up_video();
@@ -253,6 +256,10 @@ void TForm1::FormCreate(TObject*) {
     MiniTV();
   st.TvWidth = s.width;
   st.TvHeight = s.height;
+  // A place stored while the panel was hidden (left 2000), or none, would
+  // leave panel or frame off the screen with no way back.
+  const win::POINT place = panel_start_place(Left(), Top(), Width(), Height(), st.TvWidth, st.TvHeight, desktop_area());
+  SetBounds(place.x, place.y, Width(), Height());
   st.CableBand = is_cable_slot(st.CurrentSlot);
   const int channel = channel_of(st.CurrentSlot);
   if (attached) {
@@ -354,11 +361,10 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 
 // == 3. Video window and commands ==========================================================
 bool TForm1::look_up_video() {
-  panel_state().VideoWindow = find_video_window();
-  return panel_state().VideoWindow != nullptr;
+  return look_up_video_window() != nullptr;
 }
 
-void TForm1::not_found() { ShowMessage(kVideoNotFound); }
+void TForm1::not_found() { report_video_not_found(); }
 
 void TForm1::send(win::WORD command, win::LONG value) { send_to(panel_state().VideoWindow, command, value); }
 

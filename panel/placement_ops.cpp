@@ -19,6 +19,12 @@ win::LRESULT send_video_command(win::HWND video, win::WORD command, win::LONG va
   return win::SendMessage(video, win::WM_COMMAND, command, value);
 }
 
+win::RECT desktop_area() {
+  using forms::Screen;
+  return {Screen->DesktopLeft(), Screen->DesktopTop(), Screen->DesktopLeft() + Screen->DesktopWidth(),
+          Screen->DesktopTop() + Screen->DesktopHeight()};
+}
+
 void place_frame_above_panel() {
   forms::TCustomForm* panel = panel_links().panel;
   assert(panel && Form7 && "the panel and the frame exist before they are placed");
@@ -37,7 +43,7 @@ void SET_TVWIN() {
 
 void SET_TVSIZE(int width, int height) {
   PanelState& s = panel_state();
-  s.VideoWindow = find_video_window();
+  look_up_video_window();
   if (s.VideoWindow) {
     send_video_command(s.VideoWindow, CMD_RESIZE, pack_pair(width, height));
     if (s.Locked && !s.PanelHidden) {
@@ -45,7 +51,7 @@ void SET_TVSIZE(int width, int height) {
       send_video_command(s.VideoWindow, CMD_MOVE_ABOVE, pack_pair(panel->Left(), panel->Top()));
     }
   } else {
-    forms::ShowMessage(kVideoNotFound);
+    report_video_not_found();
   }
   s.TvWidth = width;
   s.TvHeight = height;

@@ -432,31 +432,41 @@ TEST_F(Keys, QuickChannelFromEitherWindowShowsTheNumberInTheBand) {
 // Without the video window every character says so (the menu still
 // works), and each key-down command that needs it says so and sends
 // nothing; sizes and places still change.
+// Each key that needs the video window says it is missing, once for one
+// loss of it: a second key for the same loss adds no second box.
 TEST_F(Keys, WithoutTheVideoWindowEveryKeySaysNotFound) {
   start_on("Volume2=400\n");
-  destroy_video_window();
   struct Case {
     const char* what;
     std::function<void()> key;
-    std::size_t boxes;
   };
   const Case cases[] = {
-      {"'c'", [&] { type("c"); }, 1},
-      {"F4", [&] { press(win::VK_F4); }, 1},
-      {"Ctrl+Ins", [&] { press(win::VK_INSERT, true); }, 1},
-      {"Ctrl+C, whose character is sent the volume too", [&] { press('C', true); }, 2},
+      {"'c'", [&] { type("c"); }},
+      {"F4", [&] { press(win::VK_F4); }},
+      {"Ctrl+Ins", [&] { press(win::VK_INSERT, true); }},
+      {"Ctrl+C, whose character is sent the volume too", [&] { press('C', true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A window found again ends the earlier loss; then it goes.
+    if (!win::FindWindow("MARVEX", "MARVEX")) make_video_window();
+    ASSERT_TRUE(Form1->look_up_video());
+    destroy_video_window();
     show();
     boxes.clear();
+    commands.clear();
     c.key();
-    EXPECT_EQ(box_texts(), Strings(c.boxes, kVideoNotFound));
+    EXPECT_EQ(box_texts(), Strings(1, kVideoNotFound));
+    EXPECT_TRUE(commands.empty());
+    boxes.clear();
+    c.key();
+    EXPECT_TRUE(box_texts().empty()) << "a second box for the same loss";
   }
-  EXPECT_EQ(caption(), "Volume");
+  // The keys still do what needs no video window: 'c' twice shows the
+  // second item, Ctrl+Ins the viewer, Ctrl+C moves the panel.
+  EXPECT_EQ(caption(), "Brightness");
   EXPECT_TRUE(Form9->Visible());
   EXPECT_EQ(Form1->Top(), 768 - 100);
-  EXPECT_TRUE(commands.empty());
 }
 
 // == Displays of another kind ==============================================================

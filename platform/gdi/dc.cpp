@@ -15,7 +15,8 @@ namespace platform {
 bool Surface::resize(int w, int h, std::uint32_t fill) noexcept {
   const int nw = w > 0 ? w : 0, nh = h > 0 ? h : 0;
   // The new pixels first: the size changes only once they exist, so a
-  // failed allocation never leaves a size that the pixels do not cover.
+  // failed allocation never leaves a size that the pixels do not cover;
+  // fresh pixels also give a shrinking surface's memory back.
   if (static_cast<std::uint64_t>(nw) * static_cast<std::uint64_t>(nh) > kMaxSurfacePixels) return false;
   std::vector<std::uint32_t> fresh;
   try {

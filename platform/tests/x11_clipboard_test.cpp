@@ -206,16 +206,15 @@ TEST_F(Clipboard_, BitmapCopiedByOneProcessIsReadPixelExactByAnotherAndByXclip) 
   x.kill_child(copier);
 }
 
-// The user's last input came before another program copied (a panel's
-// key that started a snapshot): the copy is read all the same, though its
-// owner refuses requests older than its ownership.
-TEST_F(Clipboard_, ACopyMadeAfterOurLastInputIsRead) {
+// The panel asks for a snapshot on a click and reads the clipboard right
+// after: its last input came before the copy, and a request stamped with
+// that input's time would be refused by the new owner as too old.
+TEST_F(Clipboard_, AReaderWhoseLastInputCameBeforeTheCopyStillGetsIt) {
   backend->connection().note_user_time(backend->connection().server_time());
-  x11test::pump_for(*backend, milliseconds(50));
-  pid_t copier = start_copier(8, 8, 5);
+  pid_t copier = start_copier(24, 16, 5);
   ClipboardData got = backend->clipboard_read();
   ASSERT_TRUE(got.formats.count(cf_dib)) << "the owner refused the request";
-  EXPECT_EQ(count_mismatches(platform::load_dib(got.formats[cf_dib]), 8, 8, 5), 0);
+  EXPECT_EQ(count_mismatches(platform::load_dib(got.formats[cf_dib]), 24, 16, 5), 0);
   x.kill_child(copier);
 }
 

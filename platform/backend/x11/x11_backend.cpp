@@ -199,6 +199,7 @@ bool X11Backend::handle(XEvent& ev) {
     return true;
   }
   keep_popups_above(ev);
+  keep_topmost_above(ev);
   if (m_clipboard_x->handle(ev)) return true;
   if (m_tray_x->handle(ev, m_tray_events)) return true;
   if (m_desktop->handle(ev, m_overlay)) return true;
@@ -226,9 +227,16 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
       return false;
     case ReparentNotify:
       w.parent = ev.xreparent.parent;
-      // A parked window the manager let go sits where its frame was.
+      // A parked window the manager let go sits where its frame was: it
+      // goes where the core put it meanwhile, and is shown there when a
+      // move brought it back on the screen before the manager let it go.
       if (w.parked && w.parent == m_c->root()) {
         move_to_client(w);
+        if (w.unpark_on_release) {
+          w.unpark_on_release = false;
+          w.requested.push_back(w.client);
+          unpark(w);
+        }
         XFlush(m_c->dpy());
       }
       return false;
@@ -404,11 +412,34 @@ void X11Backend::keep_popups_above(const XEvent& ev) {
   XFlush(m_c->dpy());
 }
 
+void X11Backend::keep_topmost_above(const XEvent& ev) {
+  if (m_c->has_window_manager()) return;
+  Window w = None;
+  if (ev.type == ConfigureNotify && ev.xconfigure.event == m_c->root() && !ev.xconfigure.override_redirect)
+    w = ev.xconfigure.window;
+  else if (ev.type == MapNotify && ev.xmap.event == m_c->root() && !ev.xmap.override_redirect)
+    w = ev.xmap.window;
+  if (w == None) return;
+  std::vector<Window> ours;
+  for (auto& [k, win] : m_windows)
+    if (win.topmost && win.mapped && k != w) ours.push_back(k);
+  if (ours.empty() || find(w)) return;
+  // Another program's topmost window (any of the suite's marks itself so)
+  // may stay where it is: raising over it would start a raising match.
+  if (auto st = read_card32(m_c->dpy(), w, m_c->atoms()._NET_WM_STATE, XA_ATOM, 64))
+    if (std::find(st->begin(), st->end(), static_cast<std::uint32_t>(m_c->atoms()._NET_WM_STATE_ABOVE)) != st->end())
+      return;
+  for (Window k : ours) XRaiseWindow(m_c->dpy(), k);
+  XFlush(m_c->dpy());
+}
+
 // ---- The overlay ------------------------------------------------------------------
 
 bool X11Backend::check_overlay() {
   OverlayState st = m_overlay.state();
-  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 200);
+  // While no video runs a look every 50 ms is enough (and cheap: a few
+  // atomic reads), so that a picture that starts shows within a frame or two.
+  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 50);
   const OverlayState& old = m_overlay_seen;
   bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
   if (!moved) return false;
@@ -469,7 +500,13 @@ Frame X11Backend::frame_for(const Decoration& d, platform::WindowKind kind, cons
 }
 
 bool X11Backend::wm_decorates(const Decoration& d, platform::WindowKind kind) const {
-  return m_c->has_window_manager() && kind != platform::WindowKind::Popup && d.caption;
+  if (!m_c->has_window_manager() || kind == platform::WindowKind::Popup || !d.caption) return false;
+  // A manager that would add a minimise button the style lacks, or a
+  // maximise button to a sizable window without one (a non-sizable window
+  // gets none anyway), leaves the frame to the platform, which draws
+  // exactly the buttons of the style.
+  if (m_c->wm_keeps_title_buttons() && (!d.minimize_box || (d.sizable && !d.maximize_box))) return false;
+  return true;
 }
 
 NativeId X11Backend::create_window(const WindowSpec& plan) {
@@ -486,6 +523,8 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
   // A window whose frame the platform draws asks every window manager for
   // no decorations, also one that starts later: it keeps its one frame.
   h.caption = wm_decorates(plan.decoration, plan.kind);
+  h.own_caption = !h.caption && plan.decoration.caption && m_c->has_window_manager() &&
+                  plan.kind != platform::WindowKind::Popup;
   h.sizable = plan.decoration.sizable;
   h.minimize = plan.decoration.minimize_box;
   h.maximize = plan.decoration.maximize_box;
@@ -585,8 +624,12 @@ void X11Backend::set_geometry(NativeId id, const RECT& rect) {
   if (w->parked) {
     w->client = r;
     w->requested.clear();
-    if (w->parent == m_c->root()) move_to_client(*w);
-    if (!off) {
+    const bool released = w->parent == m_c->root();
+    if (released) move_to_client(*w);
+    // Still in the manager's frame, the window would be mapped there with
+    // its old place and size: it is shown once the manager lets it go.
+    w->unpark_on_release = !off && !released;
+    if (!off && released) {
       w->requested.push_back(r);
       unpark(*w);
     }
@@ -633,8 +676,10 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
   Win* w = find(id);
   if (!w) return;
   if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
-  // A plane that appeared since the last look is composited when that
-  // look comes (every 200 ms at most): until then there is nothing to ask.
+  // A plane that appeared since the last look (every 50 ms at most) is
+  // looked at now: a window shown just after the video started would
+  // otherwise show the key colour until then.
+  if (!m_overlay_seen.active && m_overlay.state().active) check_overlay();
   OverlayReader* overlay = m_overlay_seen.active ? &m_overlay : nullptr;
   w->presenter->present(surface, damage, overlay, {w->client.left, w->client.top});
   if (w->presenter->has_complete_copy()) w->wants_full_copy = false;
@@ -666,6 +711,7 @@ void X11Backend::show(NativeId id, ShowState state, bool activate_it) {
   bool shown = state == ShowState::Normal || state == ShowState::Maximized;
   if (w->parked && !shown) {
     w->parked = false;
+    w->unpark_on_release = false;
     XDeleteProperty(dpy, xid, m_c->atoms().TELVANA_PARKED);
   } else if (shown && (w->parked || (!w->mapped && off_screen(*w, w->client)))) {
     // Shown off the screen: parked until a move brings it back.
@@ -876,9 +922,13 @@ win::SHORT X11Backend::vk_key_scan(char32_t ch) { return m_keyboard->vk_key_scan
 
 // ---- Clipboard, tray, desktop -----------------------------------------------------
 
-void X11Backend::clipboard_publish(const ClipboardData& data) {
+bool X11Backend::clipboard_publish(const ClipboardData& data) {
   m_clipboard = data;
-  m_clipboard_x->publish(data, m_c->last_user_time());
+  // A fresh server time, never the last input's: a copy asked for by
+  // another program (a snapshot command) comes after that input, and
+  // another client may have taken the clipboard in between. The server
+  // ignores a claim older than the last change of owner.
+  return m_clipboard_x->publish(data, 0);
 }
 
 ClipboardData X11Backend::clipboard_read() { return m_clipboard_x->read(); }
