@@ -104,6 +104,25 @@ void hide_panel_step() {
   if (TMenuItem* item = panel_links().HidePanel) item->SetCaption(caption);
 }
 
+bool show_full_video_picture() {
+  PanelState& s = panel_state();
+  s.SavedTvWidth = s.TvWidth;
+  s.SavedTvHeight = s.TvHeight;
+  FullVideoGeometry g = full_video_geometry(Screen->Width(), Screen->Height());
+  s.TvWidth = g.tv_width;
+  s.TvHeight = g.tv_height;
+  s.VideoWindow = find_video_window();
+  if (!s.VideoWindow) {
+    ShowMessage(kVideoNotFound);
+    return false;
+  }
+  SET_TVWIN();
+  Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());
+  send_video_command(s.VideoWindow, CMD_MOVE, kFullVideoCorner);
+  send_video_command(s.VideoWindow, CMD_RESIZE, g.resize_value);
+  return true;
+}
+
 void HidePanelClick(TObject*) { hide_panel_step(); }
 
 void TVOnTop1Click(TObject*) {
@@ -134,21 +153,7 @@ void FullVideoClick(TObject*) {
     for (TMenuItem* item : full_video_locked_items())
       if (item) item->SetEnabled(false);
     if (full) full->SetChecked(true);
-    s.SavedTvWidth = s.TvWidth;
-    s.SavedTvHeight = s.TvHeight;
-    FullVideoGeometry g = full_video_geometry(Screen->Width(), Screen->Height());
-    s.TvWidth = g.tv_width;
-    s.TvHeight = g.tv_height;
-    s.VideoWindow = find_video_window();
-    if (!s.VideoWindow) {
-      ShowMessage(kVideoNotFound);
-    } else {
-      SET_TVWIN();
-      Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());
-      send_video_command(s.VideoWindow, CMD_MOVE, kFullVideoCorner);
-      send_video_command(s.VideoWindow, CMD_RESIZE, g.resize_value);
-      hide_panel_step();
-    }
+    if (show_full_video_picture()) hide_panel_step();
     s.FullVideoOn = true;
   } else {
     for (TMenuItem* item : full_video_locked_items())
