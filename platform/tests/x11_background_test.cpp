@@ -4,14 +4,10 @@
 // background from before the first wallpaper of ours, also from a later
 // process; and the video desktop's picture on the root follows windows
 // that move and close over it and goes when its painter is killed.
-#include <gtest/gtest.h>
-
-#include "x11_support.h"
-#include "backend/x11/x11_backend.h"
+#include "x11_backend_fixture.h"
 #include "desktop/registry.h"
 #include "gdi/bmp.h"
 #include "overlay/overlay.h"
-#include "tests/support/xvfb.h"
 #include "test_support.h"
 
 #include <win/wallpaper.h>
@@ -97,26 +93,7 @@ int no_wallpaper_child(const std::string&) {
 
 X11_TEST_CHILDREN({{"painter", painter_child}, {"no_wallpaper", no_wallpaper_child}})
 
-struct Background_ : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(x.ok()) << x.error();
-    std::string error;
-    backend = X11Backend::open(x.display().c_str(), error);
-    ASSERT_TRUE(backend) << error;
-    backend->set_events(&events);
-    observer = XOpenDisplay(x.display().c_str());
-    ASSERT_TRUE(observer);
-  }
-  void TearDown() override {
-    platform::use_backend(nullptr);
-    backend.reset();
-    if (observer) XCloseDisplay(observer);
-  }
-  int run_child(const std::string& name) {
-    pid_t p = x.spawn({x11test::self_exe()}, x11test::child_env(name, ""));
-    auto status = x.wait_child(p, milliseconds(10000));
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-  }
+struct Background_ : x11test::BackendOnX {
   // Pixels of the screen rectangle `r` for which `bad` holds.
   int count(const RECT& r, const std::function<bool(int, int, std::uint32_t)>& bad) {
     int w = r.right - r.left, h = r.bottom - r.top, n = 0;
@@ -125,11 +102,6 @@ struct Background_ : ::testing::Test {
       for (int x2 = 0; x2 < w; ++x2) n += bad(r.left + x2, r.top + y, px[static_cast<std::size_t>(y) * w + x2]);
     return n;
   }
-
-  telvana::test::Xvfb x;
-  std::unique_ptr<X11Backend> backend;
-  x11test::RecordingEvents events;
-  Display* observer = nullptr;
 };
 
 TEST_F(Background_, WhatAnotherProgramLeftIsReadAndOursIsKnown) {
