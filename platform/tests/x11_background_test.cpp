@@ -9,10 +9,10 @@
 #include "gdi/bmp.h"
 #include "overlay/overlay.h"
 #include "test_support.h"
+#include "tests/support/x11_root_background.h"
 
 #include <win/wallpaper.h>
 
-#include <X11/Xatom.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -33,34 +33,11 @@ std::uint32_t frame_pixel(int x, int y, int frame) {
 // A wallpaper program's picture: 0x3060A0 and 0xC08020 squares of 8.
 std::uint32_t their_pattern(int x, int y) { return ((x / 8 + y / 8) % 2) ? 0xC08020 : 0x3060A0; }
 
-// Sets the background as a wallpaper program does (a retained pixmap
-// named by both root-pixmap properties), or as xsetroot -solid does.
+// Sets the background as a wallpaper program does (its picture), or as
+// xsetroot -solid does.
 void set_their_background(const std::string& display, bool pixmap) {
-  Display* dpy = XOpenDisplay(display.c_str());
-  ASSERT_NE(dpy, nullptr);
-  Window root = DefaultRootWindow(dpy);
-  if (pixmap) {
-    Pixmap pm = XCreatePixmap(dpy, root, 16, 16, static_cast<unsigned>(DefaultDepth(dpy, DefaultScreen(dpy))));
-    GC gc = XCreateGC(dpy, pm, 0, nullptr);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        XSetForeground(dpy, gc, their_pattern(x, y));
-        XDrawPoint(dpy, pm, gc, x, y);
-      }
-    XFreeGC(dpy, gc);
-    long id = static_cast<long>(pm);
-    for (const char* p : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
-      XChangeProperty(dpy, root, XInternAtom(dpy, p, False), XA_PIXMAP, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&id), 1);
-    XSetWindowBackgroundPixmap(dpy, root, pm);
-    XSetCloseDownMode(dpy, RetainPermanent);
-  } else {
-    for (const char* p : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) XDeleteProperty(dpy, root, XInternAtom(dpy, p, False));
-    XSetWindowBackground(dpy, root, 0x3060A0);
-  }
-  XClearWindow(dpy, root);
-  XSync(dpy, False);
-  XCloseDisplay(dpy);
+  ASSERT_TRUE(pixmap ? telvana::test::set_root_picture(display, 16, 16, their_pattern)
+                     : telvana::test::set_root_colour(display, 0x3060A0));
 }
 
 // Paints the video desktop: frames at `plane` every 20 ms, onto the root,

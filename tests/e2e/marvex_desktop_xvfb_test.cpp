@@ -16,8 +16,8 @@
 #include "tests/support/scratch_folder.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
+#include "tests/support/x11_root_background.h"
 
-#include <X11/Xatom.h>
 
 #include <chrono>
 #include <cstdint>
@@ -58,31 +58,8 @@ struct Background {
 // its own that outlives it, named by _XROOTPMAP_ID and ESETROOT_PMAP_ID;
 // or the way xsetroot -solid does: the root's background colour alone.
 void set_background(const std::string& display, const Background& b) {
-  Display* dpy = XOpenDisplay(display.c_str());
-  ASSERT_NE(dpy, nullptr);
-  Window root = DefaultRootWindow(dpy);
-  if (!b.pixmap) {
-    XSetWindowBackground(dpy, root, b.at(0, 0));
-  } else {
-    const unsigned w = 64, h = 64;
-    Pixmap pm = XCreatePixmap(dpy, root, w, h, static_cast<unsigned>(DefaultDepth(dpy, DefaultScreen(dpy))));
-    GC gc = XCreateGC(dpy, pm, 0, nullptr);
-    for (int y = 0; y < static_cast<int>(h); ++y)
-      for (int x = 0; x < static_cast<int>(w); ++x) {
-        XSetForeground(dpy, gc, b.at(x, y));
-        XDrawPoint(dpy, pm, gc, x, y);
-      }
-    XFreeGC(dpy, gc);
-    long id = static_cast<long>(pm);
-    for (const char* prop : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
-      XChangeProperty(dpy, root, XInternAtom(dpy, prop, False), XA_PIXMAP, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&id), 1);
-    XSetWindowBackgroundPixmap(dpy, root, pm);
-    XSetCloseDownMode(dpy, RetainPermanent);
-  }
-  XClearWindow(dpy, root);
-  XSync(dpy, False);
-  XCloseDisplay(dpy);
+  ASSERT_TRUE(b.pixmap ? telvana::test::set_root_picture(display, 64, 64, [&](int x, int y) { return b.at(x, y); })
+                       : telvana::test::set_root_colour(display, b.at(0, 0)));
 }
 
 // Pixels of `shot` outside `skip` for which `bad` holds.
