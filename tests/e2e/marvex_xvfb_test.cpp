@@ -13,7 +13,7 @@
 
 #include <win/user.h>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/shipped_files.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_command_recorder.h"
 #include "tests/support/x11_tools.h"
@@ -89,30 +89,18 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(m_scratch.enter("marvex-e2e"));
     m_folder = m_scratch.path();
-    for (const artwork::Design& d : artwork::kDesigns) {
-      m_scratch.copy_built(d.panel);
-      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
-    }
+    telvana::test::copy_built_designs(m_scratch);
   }
   void TearDown() override { m_scratch.leave(HasFailure()); }
 
   // The shipped settings file with the panel's place, the station and the design.
   void write_settings(int design, int panel_left = 350, int panel_top = 600) {
-    std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string ini = text.str();
     // The shipped file places the panel itself; this test's place replaces it.
-    for (const char* key : {"\nPanelLeft=", "\nPanelTop="}) {
-      std::size_t line = ini.find(key);
-      if (line != std::string::npos) ini.erase(line + 1, ini.find('\n', line + 1) - line);
-    }
-    std::string head = "[TV]\n";
-    std::size_t at = ini.find(head);
-    ASSERT_NE(at, std::string::npos);
-    ini.insert(at + head.size(), "PanelLeft=" + std::to_string(panel_left) + "\nPanelTop=" +
-                                     std::to_string(panel_top) + "\nWidth=320\nHeight=240\nDesign=" +
-                                     std::to_string(design) + "\n");
+    std::string ini = telvana::test::shipped_settings(
+        {"PanelLeft", "PanelTop"}, "PanelLeft=" + std::to_string(panel_left) + "\nPanelTop=" +
+                                       std::to_string(panel_top) + "\nWidth=320\nHeight=240\nDesign=" +
+                                       std::to_string(design) + "\n");
+    ASSERT_FALSE(ini.empty());
     // Meridian News, a station with a picture, on channel 8.
     std::size_t cur = ini.find("CurChannel=1\n");
     ASSERT_NE(cur, std::string::npos);
