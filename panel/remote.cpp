@@ -165,8 +165,8 @@ win::LRESULT perform_remote_action(win::WPARAM wparam, win::LPARAM argument) {
         fix_preview_cell(static_cast<int>(argument));
       return kDone;
     // The current station's own band, which may not be the band shown.
-    case RemoteAction::QueryStation: return answer(st.CurrentSlot > 100 ? st.CurrentSlot - 100 : st.CurrentSlot);
-    case RemoteAction::QueryBand: return answer(st.CurrentSlot > 100 ? 1 : 0);
+    case RemoteAction::QueryStation: return answer(channel_of(st.CurrentSlot));
+    case RemoteAction::QueryBand: return answer(is_cable_slot(st.CurrentSlot) ? 1 : 0);
     case RemoteAction::QueryVolume: return answer(Form1->RxSlider1->Value());
     case RemoteAction::QueryMode: return answer(mode_bits());
   }
