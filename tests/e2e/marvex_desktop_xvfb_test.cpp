@@ -36,11 +36,7 @@ constexpr std::uint32_t kKey = 0xFF00FF;
 constexpr int kPanelLeft = 350, kPanelTop = 600;
 const win::RECT kScreen{0, 0, 1024, 768};
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 bool inside(const win::RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 

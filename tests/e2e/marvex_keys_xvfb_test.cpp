@@ -31,11 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using telvana::test::wait_until;
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 int key_pixels(const platform::Surface& s, int x0, int y0, int x1, int y1) {
   int n = 0;

@@ -60,11 +60,7 @@ Area area(const platform::Surface& s, int x0, int y0, int x1, int y1) {
   return {static_cast<int>(key), spread / n};
 }
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 // The picture stands inside the frame.
 void expect_within(const win::RECT& inner, const win::RECT& outer) {
