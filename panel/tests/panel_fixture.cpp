@@ -240,13 +240,8 @@ bool PanelTest::run_quick_channel(std::function<void()> in_dialog) {
 }
 
 namespace {
-std::function<void()> g_in_modal;
 forms::TCustomForm* g_modal_form = nullptr;
 bool g_modal_gave_up = false;
-void CALLBACK act_in_modal(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-  win::KillTimer(nullptr, id);
-  if (g_in_modal) g_in_modal();
-}
 void CALLBACK give_up_modal(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   win::KillTimer(nullptr, id);
   g_modal_gave_up = g_modal_form->modal();
@@ -258,12 +253,12 @@ bool PanelTest::run_modal(forms::TCustomForm* form, const std::function<void()>&
                           std::function<void()> in_dialog) {
   g_modal_form = form;
   g_modal_gave_up = false;
-  g_in_modal = std::move(in_dialog);
-  win::SetTimer(nullptr, 0, 20, act_in_modal);
+  g_in_dialog = std::move(in_dialog);
+  win::SetTimer(nullptr, 0, 20, act_in_dialog);
   win::UINT_PTR safety = win::SetTimer(nullptr, 0, 1000, give_up_modal);
   open();
   win::KillTimer(nullptr, safety);
-  g_in_modal = nullptr;
+  g_in_dialog = nullptr;
   return !g_modal_gave_up;
 }
 
