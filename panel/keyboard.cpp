@@ -39,11 +39,7 @@ bool ctrl_char_key(win::WORD key, TShiftState shift, char ch) {
   return shift == TShiftState{ssCtrl} && key == static_cast<win::WORD>(win::VkKeyScan(ch));
 }
 
-namespace {
-
 // == 2. Key-down commands ================================================================
-// The next (+1) or previous (-1) station of the list, switched to as if
-// the user had picked it.
 void step_station(int step) {
   TBmpComboBox* list = Form1->BmpComboBox1;
   int index = list->ItemIndex();
@@ -51,6 +47,8 @@ void step_station(int step) {
   list->SetItemIndex(index + step);
   Form1->BmpComboBox1Change(list);
 }
+
+namespace {
 
 // The video client copies its picture to the clipboard; the viewer shows
 // it, and the window the key came from comes forward again.

@@ -20,6 +20,10 @@ class TForm7;
 // Ctrl+digit therefore matches nothing.
 bool ctrl_char_key(win::WORD key, forms::TShiftState shift, char ch);
 
+// Numeric-keypad + and -: the next (+1) or previous (-1) station of the
+// list, switched to as if the user had picked it; nothing at either end.
+void step_station(int step);
+
 // Binds the frame's key handlers. The frame is made after the panel, by
 // the program entry, which calls this once it is there.
 void bind_frame_keys(TForm7* frame);

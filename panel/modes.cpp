@@ -110,6 +110,25 @@ void hide_panel_step() {
   if (TMenuItem* item = panel_links().HidePanel) item->SetCaption(caption);
 }
 
+bool show_full_video_picture() {
+  PanelState& s = panel_state();
+  s.SavedTvWidth = s.TvWidth;
+  s.SavedTvHeight = s.TvHeight;
+  FullVideoGeometry g = full_video_geometry(Screen->Width(), Screen->Height());
+  s.TvWidth = g.tv_width;
+  s.TvHeight = g.tv_height;
+  look_up_video_window();
+  if (!s.VideoWindow) {
+    report_video_not_found();
+    return false;
+  }
+  SET_TVWIN();
+  Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());
+  send_video_command(s.VideoWindow, CMD_MOVE, kFullVideoCorner);
+  send_video_command(s.VideoWindow, CMD_RESIZE, g.resize_value);
+  return true;
+}
+
 void HidePanelClick(TObject*) { hide_panel_step(); }
 
 void TVOnTop1Click(TObject*) {
@@ -143,24 +162,10 @@ void FullVideoClick(TObject*) {
     for (TMenuItem* item : full_video_locked_items())
       if (item) item->SetEnabled(false);
     if (full) full->SetChecked(true);
-    s.SavedTvWidth = s.TvWidth;
-    s.SavedTvHeight = s.TvHeight;
-    FullVideoGeometry g = full_video_geometry(Screen->Width(), Screen->Height());
-    s.TvWidth = g.tv_width;
-    s.TvHeight = g.tv_height;
-    look_up_video_window();
-    if (!s.VideoWindow) {
-      report_video_not_found();
-    } else {
-      SET_TVWIN();
-      Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());
-      send_video_command(s.VideoWindow, CMD_MOVE, kFullVideoCorner);
-      send_video_command(s.VideoWindow, CMD_RESIZE, g.resize_value);
-      // A panel hidden already stays hidden (the step would bring it back
-      // during full video, and switching off would hide it again, leaving
-      // panel, frame and picture off the screen).
-      if (!s.PanelHidden) hide_panel_step();
-    }
+    // A panel hidden already stays hidden (the step would bring it back
+    // during full video, and switching off would hide it again, leaving
+    // panel, frame and picture off the screen).
+    if (show_full_video_picture() && !s.PanelHidden) hide_panel_step();
     s.FullVideoOn = true;
   } else {
     for (TMenuItem* item : full_video_locked_items())

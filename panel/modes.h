@@ -34,6 +34,13 @@ void RxTrayIcon1Click(forms::TObject* Sender, forms::TMouseButton Button, forms:
 // The hide-panel step on the panel form and the item's caption.
 void hide_panel_step();
 
+// Full screen picture, for full video and the video desktop: keeps the TV
+// size to give back, takes the full video size, looks the video client up
+// again and puts frame and picture at the full video place. False (after
+// the not-found message) when no video client runs; the saved size and the
+// full video size are set either way.
+bool show_full_video_picture();
+
 inline constexpr const char* kLockCaption = "Lock &Panel";
 inline constexpr const char* kUnlockCaption = "Unlock &Panel";
 

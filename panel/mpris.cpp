@@ -48,7 +48,7 @@ int volume() { return Form1 ? Form1->RxSlider1->Value() : 0; }
 // user's runtime folder (private to the user, gone at logout).
 std::string write_logo(int slot) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime || slot < 1 || slot > 200) return "";
+  if (!runtime || !*runtime || slot < 1 || slot > kSlotCount) return "";
   constexpr int kCellWidth = 32, kScale = 4;
   int logo = panel_state().Stations.slot(slot).logo;
   try {
@@ -143,15 +143,15 @@ int set_volume(sd_bus*, const char*, const char*, const char*, sd_bus_message* v
 int prop_metadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
   const PanelState& st = panel_state();
   int slot = st.CurrentSlot;
-  std::string name = slot >= 1 && slot <= 200 ? st.Stations.slot(slot).name : std::string();
+  std::string name = st.Stations.slot(slot).name;
   std::string track = "/org/telvana/station/" + std::to_string(std::max(slot, 0));
   int r = sd_bus_message_open_container(reply, 'a', "{sv}");
   if (r < 0) return r;
   r = sd_bus_message_append(reply, "{sv}", "mpris:trackid", "o", track.c_str());
   if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:title", "s", name.c_str());
   if (r >= 0)
-    r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s", slot > 100 ? "Cable" : "Antenna");
-  if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:trackNumber", "i", slot > 100 ? slot - 100 : slot);
+    r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s", is_cable_slot(slot) ? "Cable" : "Antenna");
+  if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:trackNumber", "i", channel_of(slot));
   if (r >= 0 && !g_art_path.empty())
     r = sd_bus_message_append(reply, "{sv}", "mpris:artUrl", "s", ("file://" + g_art_path).c_str());
   if (r < 0) return r;

@@ -4,6 +4,7 @@
 #include "remote.h"
 
 #include "frame_links.h"
+#include "keyboard.h"
 #include "modes.h"
 #include "panel_form.h"
 #include "panel_state.h"
@@ -28,14 +29,10 @@ win::LRESULT click(forms::TMenuItem* item) {
   return kDone;
 }
 
-// Numeric-keypad + and -: the next or previous item of the station list.
-win::LRESULT step_station(int delta) {
+// Numeric-keypad + and -; at an end, as the key, nothing.
+win::LRESULT next_station(int step) {
   if (panel_state().PreviewOn) return kRemoteNotAvailable;
-  TBmpComboBox* list = Form1->BmpComboBox1;
-  int index = list->ItemIndex() + delta;
-  if (index < 0 || index >= list->Items()->Count()) return kDone;  // at an end: as the key, nothing
-  list->SetItemIndex(index);
-  Form1->BmpComboBox1Change(list);
+  step_station(step);
   return kDone;
 }
 
@@ -124,8 +121,8 @@ win::LRESULT perform_remote_action(win::WPARAM wparam, win::LPARAM argument) {
   }
   switch (action) {
     case RemoteAction::Ping: return kDone;
-    case RemoteAction::NextStation: return step_station(+1);
-    case RemoteAction::PreviousStation: return step_station(-1);
+    case RemoteAction::NextStation: return next_station(+1);
+    case RemoteAction::PreviousStation: return next_station(-1);
     case RemoteAction::Station: return tune_station(argument);
     case RemoteAction::Volume:
       if (argument < 0 || argument > 1000) return kRemoteBadArgument;
@@ -165,8 +162,8 @@ win::LRESULT perform_remote_action(win::WPARAM wparam, win::LPARAM argument) {
         fix_preview_cell(static_cast<int>(argument));
       return kDone;
     // The current station's own band, which may not be the band shown.
-    case RemoteAction::QueryStation: return answer(st.CurrentSlot > 100 ? st.CurrentSlot - 100 : st.CurrentSlot);
-    case RemoteAction::QueryBand: return answer(st.CurrentSlot > 100 ? 1 : 0);
+    case RemoteAction::QueryStation: return answer(channel_of(st.CurrentSlot));
+    case RemoteAction::QueryBand: return answer(is_cable_slot(st.CurrentSlot) ? 1 : 0);
     case RemoteAction::QueryVolume: return answer(Form1->RxSlider1->Value());
     case RemoteAction::QueryMode: return answer(mode_bits());
   }

@@ -2,9 +2,7 @@
 #include "video_desktop.h"
 
 #include "commands.h"
-#include "find_window.h"
 #include "frame_form.h"
-#include "frame_geometry.h"
 #include "frame_links.h"
 #include "modes.h"
 #include "panel_state.h"
@@ -93,20 +91,7 @@ void switch_on() {
   changer()->Change();
   LockedPanel1Click(nullptr);
   set_items_enabled(false);
-  s.SavedTvWidth = s.TvWidth;
-  s.SavedTvHeight = s.TvHeight;
-  FullVideoGeometry g = full_video_geometry(Screen->Width(), Screen->Height());
-  s.TvWidth = g.tv_width;
-  s.TvHeight = g.tv_height;
-  s.VideoWindow = find_video_window();
-  if (!s.VideoWindow) {
-    ShowMessage(kVideoNotFound);
-    return;
-  }
-  SET_TVWIN();
-  Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());
-  send_video_command(s.VideoWindow, CMD_MOVE, kFullVideoCorner);
-  send_video_command(s.VideoWindow, CMD_RESIZE, g.resize_value);
+  show_full_video_picture();
 }
 
 void switch_off() {

@@ -74,11 +74,7 @@ Look look(const platform::Surface& s) {
   return out;
 }
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 class InstalledSuite : public ::testing::Test {
 protected:

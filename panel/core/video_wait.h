@@ -32,8 +32,4 @@ struct WaitResult {
 WaitResult wait_for_video_window(const VideoWait& wait, unsigned pause_ms = kWaitPauseMs,
                                  unsigned limit_ms = kWaitLimitMs);
 
-// True when a child process of this program has ended and is not yet
-// collected. The child is left for its collector; nothing is consumed.
-bool child_process_ended();
-
 }  // namespace marvex

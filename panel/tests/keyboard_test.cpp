@@ -283,14 +283,12 @@ TEST_F(Keys, KeypadPlusAndMinusStepThroughTheStationsFromEitherWindow) {
     SetUp();
     start_on("Volume2=400\n");
     if (frame) focus_frame();
-    const std::pair<win::UINT, int> steps[] = {
-        {win::VK_ADD, 2}, {win::VK_ADD, 2}, {win::VK_SUBTRACT, 1}, {win::VK_SUBTRACT, 0}, {win::VK_SUBTRACT, 0}};
+    const win::UINT keys[] = {win::VK_ADD, win::VK_ADD, win::VK_SUBTRACT, win::VK_SUBTRACT, win::VK_SUBTRACT};
     std::vector<int> items;
     Commands channels;
-    for (auto [key, item] : steps) {
+    for (win::UINT key : keys) {
       press(key);
       items.push_back(Form1->BmpComboBox1->ItemIndex());
-      (void)item;
     }
     for (const Command& c : commands)
       if (c.id == CMD_SET_CHANNEL) channels.push_back(c);

@@ -239,6 +239,35 @@ bool PanelTest::run_quick_channel(std::function<void()> in_dialog) {
   return closed;
 }
 
+namespace {
+forms::TCustomForm* g_modal_form = nullptr;
+bool g_modal_gave_up = false;
+void CALLBACK give_up_modal(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  win::KillTimer(nullptr, id);
+  g_modal_gave_up = g_modal_form->modal();
+  if (g_modal_gave_up) g_modal_form->Close();
+}
+}  // namespace
+
+bool PanelTest::run_modal(forms::TCustomForm* form, const std::function<void()>& open,
+                          std::function<void()> in_dialog) {
+  g_modal_form = form;
+  g_modal_gave_up = false;
+  g_in_dialog = std::move(in_dialog);
+  win::SetTimer(nullptr, 0, 20, act_in_dialog);
+  win::UINT_PTR safety = win::SetTimer(nullptr, 0, 1000, give_up_modal);
+  open();
+  win::KillTimer(nullptr, safety);
+  g_in_dialog = nullptr;
+  return !g_modal_gave_up;
+}
+
+void PanelTest::click(forms::TControl* control, int x, int y) {
+  forms::TPoint p = control->ClientToScreen(forms::Point(x, y));
+  hl::click(p.X, p.Y);
+  hl::advance(10);
+}
+
 bool PanelTest::quick_channel(const std::string& typed) {
   return run_quick_channel([typed] {
     hl::type_text(typed);

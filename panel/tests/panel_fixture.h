@@ -84,6 +84,16 @@ class PanelTest : public ::testing::Test {
   // entry field had the focus then.
   bool run_quick_channel(std::function<void()> in_dialog);
   bool focus_in_edit_at_end = false;
+  // Runs `open`, which shows `form` modally, and `in_dialog` once it is
+  // open; a dialog still open after a second is closed. False when it had
+  // to be closed so.
+  static bool run_modal(forms::TCustomForm* form, const std::function<void()>& open,
+                        std::function<void()> in_dialog);
+
+  // A left click at the client point (x, y) of `control`, as the user does.
+  static void click(forms::TControl* control, int x, int y);
+  // A click in the middle of `button`.
+  static void press(forms::TButton* button) { click(button, button->Width() / 2, button->Height() / 2); }
 
   std::vector<std::string> list_items() const;
   static std::string slot_name(int slot) { return panel_state().Stations.slot(slot).name; }

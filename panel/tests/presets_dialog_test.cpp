@@ -49,12 +49,6 @@ class Presets : public PanelTest {
     Form4->Close();
     hl::advance(10);
   }
-  void click(TControl* control, int x, int y) {
-    TPoint p = control->ClientToScreen(Point(x, y));
-    hl::click(p.X, p.Y);
-    hl::advance(10);
-  }
-  void press(TButton* button) { click(button, button->Width() / 2, button->Height() / 2); }
   void pick(int item) {
     TRect r = Form4->ListBox1->ItemRect(item);
     click(Form4->ListBox1, r.Left + 10, (r.Top + r.Bottom) / 2);

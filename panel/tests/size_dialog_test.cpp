@@ -155,20 +155,6 @@ TEST_F(SizeDialog, WithoutTheVideoWindowEachMoveSaysSoAndTheSizeStillChanges) {
   EXPECT_FALSE(panel_state().MiniLayout);
 }
 
-namespace {
-std::function<void()> g_act;
-bool g_gave_up = false;
-void CALLBACK act(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-  win::KillTimer(nullptr, id);
-  if (g_act) g_act();
-}
-void CALLBACK give_up(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-  win::KillTimer(nullptr, id);
-  g_gave_up = Form5->modal();
-  if (g_gave_up) Form5->Close();
-}
-}  // namespace
-
 // Arrow keys step the width by 1 and apply it; Enter and Esc on the slider close the dialog.
 TEST_F(SizeDialog, KeysStepTheSliderAndEnterOrEscCloses) {
   start_with();
@@ -178,23 +164,17 @@ TEST_F(SizeDialog, KeysStepTheSliderAndEnterOrEscCloses) {
   } cases[] = {{win::VK_RETURN, 321, 241}, {win::VK_ESCAPE, 322, 242}};
   for (const Case& c : cases) {
     commands.clear();
-    g_gave_up = false;
-    g_act = [&c] {
+    bool closed = run_modal(Form5, [] { Form5->ShowModal(); }, [&c] {
       hl::key_press(win::VK_RIGHT);
       hl::key_press(c.closing);
-    };
-    win::SetTimer(nullptr, 0, 20, act);
-    win::UINT_PTR safety = win::SetTimer(nullptr, 0, 1000, give_up);
-    Form5->ShowModal();
-    win::KillTimer(nullptr, safety);
-    EXPECT_FALSE(g_gave_up) << "the key did not close the dialog";
+    });
+    EXPECT_TRUE(closed) << "the key did not close the dialog";
     EXPECT_FALSE(Form5->Visible());
     EXPECT_EQ(panel_state().TvWidth, c.width);
     EXPECT_EQ(panel_state().TvHeight, c.height);
     EXPECT_NE(std::find(commands.begin(), commands.end(), Command{CMD_RESIZE, pack(c.width, c.height)}),
               commands.end());
   }
-  g_act = nullptr;
 }
 
 }  // namespace

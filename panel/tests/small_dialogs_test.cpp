@@ -13,32 +13,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Runs `in_dialog` once `form` is open modally; a dialog still open after
-// a second is closed and gave_up says so.
-std::function<void()> g_in_dialog;
-TCustomForm* g_form = nullptr;
-bool g_gave_up = false;
-void CALLBACK act(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-  win::KillTimer(nullptr, id);
-  if (g_in_dialog) g_in_dialog();
-}
-void CALLBACK give_up(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-  win::KillTimer(nullptr, id);
-  g_gave_up = g_form->modal();
-  if (g_gave_up) g_form->Close();
-}
-bool run_modal(TCustomForm* form, const std::function<void()>& open, std::function<void()> in_dialog) {
-  g_form = form;
-  g_gave_up = false;
-  g_in_dialog = std::move(in_dialog);
-  win::SetTimer(nullptr, 0, 20, act);
-  win::UINT_PTR safety = win::SetTimer(nullptr, 0, 1000, give_up);
-  open();
-  win::KillTimer(nullptr, safety);
-  g_in_dialog = nullptr;
-  return !g_gave_up;
-}
-
 class SmallDialogs : public PanelTest {
  public:
   void start_with(int design) {
@@ -47,12 +21,6 @@ class SmallDialogs : public PanelTest {
     show();
     commands.clear();
   }
-  void click(TControl* control, int x, int y) {
-    TPoint p = control->ClientToScreen(Point(x, y));
-    hl::click(p.X, p.Y);
-    hl::advance(10);
-  }
-  void press(TButton* button) { click(button, button->Width() / 2, button->Height() / 2); }
   void pick_design(int item) {
     TRect r = Form8->ListBox1->ItemRect(item);
     click(Form8->ListBox1, r.Left + 10, (r.Top + r.Bottom) / 2);

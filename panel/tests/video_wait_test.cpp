@@ -1,12 +1,8 @@
 // The start-up's wait for the video window: found, the started program
-// ended, or given up after about ten seconds; and the check for an ended
-// child that leaves it to its collector.
+// ended, or given up after about ten seconds.
 #include "video_wait.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -70,33 +66,6 @@ TEST(VideoWait, GivesUpAfterTenSecondsWithoutTheWindow) {
   EXPECT_EQ(r.end, WaitEnd::TimedOut);
   EXPECT_EQ(s.paused_ms, 10000u);
   EXPECT_EQ(s.lookups, s.pauses + 1);  // one last look after the last pause
-}
-
-TEST(ChildWatch, SeesAnEndedChildAndLeavesItToBeCollected) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char c;
-    (void)!read(ready[0], &c, 1);  // wait for the go
-    _exit(3);
-  }
-  close(ready[0]);
-  EXPECT_FALSE(marvex::child_process_ended());
-  ASSERT_EQ(write(ready[1], "x", 1), 1);
-  close(ready[1]);
-  bool ended = false;
-  for (int i = 0; i < 2000 && !ended; ++i) {
-    ended = marvex::child_process_ended();
-    if (!ended) usleep(1000);
-  }
-  EXPECT_TRUE(ended);
-  EXPECT_TRUE(marvex::child_process_ended());  // still there: nothing was consumed
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_FALSE(marvex::child_process_ended());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // temporary file renamed over it.
 #include "files/text_files.h"
 
+#include "files/descriptors.h"
 #include "files/encoding.h"
 #include "files/paths.h"
 #include "system/internal.h"
@@ -23,34 +24,9 @@ namespace {
 
 RenameFunction g_rename = nullptr;
 
-// Closes on every way out.
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 bool fail(int e) {
   set_error_from_errno(e);
   return false;
-}
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// No write bit at all is read-only for everyone, the superuser included.
-bool writable(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
 // The bytes to write: Windows-1250 when asked for and the text fits it,
@@ -75,23 +51,16 @@ TextRead read_text_file(const char* path, std::string& text, TextEncoding* encod
     return TextRead::not_opened;
   }
   const std::string mapped = map_path(path);
-  Fd in{::open(mapped.c_str(), O_RDONLY | O_CLOEXEC)};
+  Fd in(::open(mapped.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    set_error_from_errno(in.fd < 0 ? errno : EISDIR);
+  if (!in || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    set_error_from_errno(!in ? errno : EISDIR);
     return TextRead::not_opened;
   }
   std::string bytes;
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(in.fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      set_error_from_errno(errno);
-      return TextRead::failed;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
+  if (!read_all(in.get(), bytes)) {
+    set_error_from_errno(errno);
+    return TextRead::failed;
   }
   if (is_valid_utf8(bytes)) {
     text = std::move(bytes);
@@ -123,8 +92,8 @@ bool replace_text_file(const char* path, std::string_view text, TextEncoding enc
 
   const std::string bytes = encode(text, encoding);
   std::string temp = dir + "/." + std::string(base_name(target)) + ".tmpXXXXXX";
-  Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (out.fd < 0) return fail(errno);
+  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!out) return fail(errno);
   auto abandon = [&](int e) {
     ::unlink(temp.c_str());
     return fail(e);
@@ -137,14 +106,12 @@ bool replace_text_file(const char* path, std::string_view text, TextEncoding enc
     ::umask(mask);
     mode &= ~mask;
   }
-  if (::fchmod(out.fd, mode) != 0) return abandon(errno);
-  if (!write_all(out.fd, bytes) || ::fsync(out.fd) != 0) return abandon(errno);
-  int closed = ::close(out.fd);
-  out.fd = -1;
-  if (closed != 0) return abandon(errno);
+  if (::fchmod(out.get(), mode) != 0) return abandon(errno);
+  if (!write_all(out.get(), bytes) || ::fsync(out.get()) != 0) return abandon(errno);
+  if (::close(out.release()) != 0) return abandon(errno);
   if ((g_rename ? g_rename : ::rename)(temp.c_str(), target.c_str()) != 0) return abandon(errno);
-  Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (folder.fd >= 0) ::fsync(folder.fd);
+  Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder) ::fsync(folder.get());
   return true;
 }
 

@@ -4,19 +4,15 @@
 // background from before the first wallpaper of ours, also from a later
 // process; and the video desktop's picture on the root follows windows
 // that move and close over it and goes when its painter is killed.
-#include <gtest/gtest.h>
-
-#include "x11_support.h"
-#include "backend/x11/x11_backend.h"
+#include "x11_backend_fixture.h"
 #include "desktop/registry.h"
 #include "gdi/bmp.h"
 #include "overlay/overlay.h"
-#include "tests/support/xvfb.h"
 #include "test_support.h"
+#include "tests/support/x11_root_background.h"
 
 #include <win/wallpaper.h>
 
-#include <X11/Xatom.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -37,34 +33,11 @@ std::uint32_t frame_pixel(int x, int y, int frame) {
 // A wallpaper program's picture: 0x3060A0 and 0xC08020 squares of 8.
 std::uint32_t their_pattern(int x, int y) { return ((x / 8 + y / 8) % 2) ? 0xC08020 : 0x3060A0; }
 
-// Sets the background as a wallpaper program does (a retained pixmap
-// named by both root-pixmap properties), or as xsetroot -solid does.
+// Sets the background as a wallpaper program does (its picture), or as
+// xsetroot -solid does.
 void set_their_background(const std::string& display, bool pixmap) {
-  Display* dpy = XOpenDisplay(display.c_str());
-  ASSERT_NE(dpy, nullptr);
-  Window root = DefaultRootWindow(dpy);
-  if (pixmap) {
-    Pixmap pm = XCreatePixmap(dpy, root, 16, 16, static_cast<unsigned>(DefaultDepth(dpy, DefaultScreen(dpy))));
-    GC gc = XCreateGC(dpy, pm, 0, nullptr);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        XSetForeground(dpy, gc, their_pattern(x, y));
-        XDrawPoint(dpy, pm, gc, x, y);
-      }
-    XFreeGC(dpy, gc);
-    long id = static_cast<long>(pm);
-    for (const char* p : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
-      XChangeProperty(dpy, root, XInternAtom(dpy, p, False), XA_PIXMAP, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&id), 1);
-    XSetWindowBackgroundPixmap(dpy, root, pm);
-    XSetCloseDownMode(dpy, RetainPermanent);
-  } else {
-    for (const char* p : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) XDeleteProperty(dpy, root, XInternAtom(dpy, p, False));
-    XSetWindowBackground(dpy, root, 0x3060A0);
-  }
-  XClearWindow(dpy, root);
-  XSync(dpy, False);
-  XCloseDisplay(dpy);
+  ASSERT_TRUE(pixmap ? telvana::test::set_root_picture(display, 16, 16, their_pattern)
+                     : telvana::test::set_root_colour(display, 0x3060A0));
 }
 
 // Paints the video desktop: frames at `plane` every 20 ms, onto the root,
@@ -97,26 +70,7 @@ int no_wallpaper_child(const std::string&) {
 
 X11_TEST_CHILDREN({{"painter", painter_child}, {"no_wallpaper", no_wallpaper_child}})
 
-struct Background_ : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(x.ok()) << x.error();
-    std::string error;
-    backend = X11Backend::open(x.display().c_str(), error);
-    ASSERT_TRUE(backend) << error;
-    backend->set_events(&events);
-    observer = XOpenDisplay(x.display().c_str());
-    ASSERT_TRUE(observer);
-  }
-  void TearDown() override {
-    platform::use_backend(nullptr);
-    backend.reset();
-    if (observer) XCloseDisplay(observer);
-  }
-  int run_child(const std::string& name) {
-    pid_t p = x.spawn({x11test::self_exe()}, x11test::child_env(name, ""));
-    auto status = x.wait_child(p, milliseconds(10000));
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-  }
+struct Background_ : x11test::BackendOnX {
   // Pixels of the screen rectangle `r` for which `bad` holds.
   int count(const RECT& r, const std::function<bool(int, int, std::uint32_t)>& bad) {
     int w = r.right - r.left, h = r.bottom - r.top, n = 0;
@@ -125,11 +79,6 @@ struct Background_ : ::testing::Test {
       for (int x2 = 0; x2 < w; ++x2) n += bad(r.left + x2, r.top + y, px[static_cast<std::size_t>(y) * w + x2]);
     return n;
   }
-
-  telvana::test::Xvfb x;
-  std::unique_ptr<X11Backend> backend;
-  x11test::RecordingEvents events;
-  Display* observer = nullptr;
 };
 
 TEST_F(Background_, WhatAnotherProgramLeftIsReadAndOursIsKnown) {

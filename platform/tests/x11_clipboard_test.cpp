@@ -2,13 +2,9 @@
 // pixel-exact in another and in xclip (as PNG and as BMP, the large one in
 // INCR chunks); text from another program arrives as UTF-8; owners that
 // change are noticed.
-#include <gtest/gtest.h>
-
-#include "x11_support.h"
+#include "x11_backend_fixture.h"
 #include "gdi/bmp.h"
 #include "gdi/png.h"
-#include "backend/x11/x11_backend.h"
-#include "tests/support/xvfb.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -155,14 +151,7 @@ int hostile_owner(const std::string& mode) {
 
 X11_TEST_CHILDREN({{"copier", copier_child}, {"hostile", hostile_owner}})
 
-struct Clipboard_ : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(x.ok()) << x.error();
-    std::string error;
-    backend = X11Backend::open(x.display().c_str(), error);
-    ASSERT_TRUE(backend) << error;
-    backend->set_events(&events);
-  }
+struct Clipboard_ : x11test::BackendOnX {
   pid_t start_copier(int w, int h, int seed) {
     int before = events.clipboard_changes;
     pid_t p = x.spawn({x11test::self_exe()},
@@ -177,9 +166,6 @@ struct Clipboard_ : ::testing::Test {
     ASSERT_TRUE(x.wait_child(p, milliseconds(10000))) << line;
   }
 
-  telvana::test::Xvfb x;
-  std::unique_ptr<X11Backend> backend;
-  x11test::RecordingEvents events;
   std::string dir = TELVANA_TEST_DIR;
 };
 
@@ -240,8 +226,6 @@ TEST_F(Clipboard_, AnotherOwnersChangeThatOursOvertookIsNoChange) {
   // The copier takes the clipboard while we pump nothing; then we copy.
   // Its notices arrive after our copy: they are history, and we still own
   // the clipboard with our contents.
-  Display* observer = XOpenDisplay(x.display().c_str());
-  ASSERT_NE(observer, nullptr);
   Atom clipboard = XInternAtom(observer, "CLIPBOARD", False);
   pid_t copier = x.spawn({x11test::self_exe()}, x11test::child_env("copier", "8 8 3"));
   ASSERT_TRUE(x11test::eventually([&] { return XGetSelectionOwner(observer, clipboard) != 0; }));
@@ -267,7 +251,6 @@ TEST_F(Clipboard_, AnotherOwnersChangeThatOursOvertookIsNoChange) {
     }
   }
   x.kill_child(copier);
-  XCloseDisplay(observer);
 }
 
 TEST_F(Clipboard_, TextFromAnotherProgramArrivesAsUtf8) {

@@ -3,13 +3,9 @@
 // frames published by one process showing in another process's magenta
 // window with every other pixel untouched, and the video desktop painted
 // onto the background.
-#include <gtest/gtest.h>
-
-#include "x11_support.h"
+#include "x11_backend_fixture.h"
 #include "backend/x11/desktop.h"
-#include "backend/x11/x11_backend.h"
 #include "overlay/overlay.h"
-#include "tests/support/xvfb.h"
 
 #include <X11/Xatom.h>
 
@@ -72,35 +68,12 @@ int wallpaper_child(const std::string& arg) {
 
 X11_TEST_CHILDREN({{"publisher", publisher_child}, {"wallpaper", wallpaper_child}})
 
-struct Desktop_ : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(x.ok()) << x.error();
-    std::string error;
-    backend = X11Backend::open(x.display().c_str(), error);
-    ASSERT_TRUE(backend) << error;
-    backend->set_events(&events);
-    observer = XOpenDisplay(x.display().c_str());
-    ASSERT_TRUE(observer);
-  }
-  void TearDown() override {
-    backend.reset();
-    if (observer) XCloseDisplay(observer);
-  }
-  int run_child(const std::string& name, const std::string& arg) {
-    pid_t p = x.spawn({x11test::self_exe()}, x11test::child_env(name, arg));
-    auto status = x.wait_child(p, milliseconds(10000));
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-  }
+struct Desktop_ : x11test::BackendOnX {
   Pixmap root_pixmap() {
     auto v = x11::read_card32_one(observer, DefaultRootWindow(observer), XInternAtom(observer, "_XROOTPMAP_ID", False),
                                   XA_PIXMAP);
     return v ? *v : None;
   }
-
-  telvana::test::Xvfb x;
-  std::unique_ptr<X11Backend> backend;
-  x11test::RecordingEvents events;
-  Display* observer = nullptr;
 };
 
 TEST_F(Desktop_, TheWallpaperOutlivesItsSetterAndReplacesTheOneBefore) {

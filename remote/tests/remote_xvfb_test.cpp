@@ -9,7 +9,7 @@
 
 #include <win/user.h>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/shipped_files.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
@@ -119,24 +119,14 @@ class RemoteOnX : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_scratch.enter("telvana-remote"));
-    for (const artwork::Design& d : artwork::kDesigns) {
-      m_scratch.copy_built(d.panel);
-      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
-    }
+    telvana::test::copy_built_designs(m_scratch);
     // The shipped settings file, with the panel's place and the first
     // station replaced: Kino Aurora (5) and Meridian News (8) have pictures.
-    std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string ini = text.str();
-    for (const char* key : {"\nPanelLeft=", "\nPanelTop=", "\nCurChannel="}) {
-      std::size_t line = ini.find(key);
-      if (line != std::string::npos) ini.erase(line + 1, ini.find('\n', line + 1) - line);
-    }
-    std::size_t at = ini.find("[TV]\n");
-    ASSERT_NE(at, std::string::npos);
-    ini.insert(at + 5, "PanelLeft=" + std::to_string(kPanelLeft) + "\nPanelTop=" + std::to_string(kPanelTop) +
-                           "\nCurChannel=5\nWidth=320\nHeight=240\n");
+    std::string ini = telvana::test::shipped_settings(
+        {"PanelLeft", "PanelTop", "CurChannel"}, "PanelLeft=" + std::to_string(kPanelLeft) + "\nPanelTop=" +
+                                                     std::to_string(kPanelTop) +
+                                                     "\nCurChannel=5\nWidth=320\nHeight=240\n");
+    ASSERT_FALSE(ini.empty());
     std::ofstream(m_scratch.path() + "/MARVEX.INI") << ini;
   }
   void TearDown() override { m_scratch.leave(HasFailure()); }

@@ -10,7 +10,7 @@
 
 #include <win/user.h>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/shipped_files.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
@@ -118,10 +118,7 @@ class MarvexWithVexel : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(m_scratch.enter("marvex-client"));
-    for (const artwork::Design& d : artwork::kDesigns) {
-      m_scratch.copy_built(d.panel);
-      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
-    }
+    telvana::test::copy_built_designs(m_scratch);
   }
   void TearDown() override { m_scratch.leave(HasFailure()); }
 

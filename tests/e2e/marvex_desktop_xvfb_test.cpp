@@ -13,11 +13,11 @@
 
 #include <win/user.h>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/shipped_files.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
+#include "tests/support/x11_root_background.h"
 
-#include <X11/Xatom.h>
 
 #include <chrono>
 #include <cstdint>
@@ -36,11 +36,7 @@ constexpr std::uint32_t kKey = 0xFF00FF;
 constexpr int kPanelLeft = 350, kPanelTop = 600;
 const win::RECT kScreen{0, 0, 1024, 768};
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 bool inside(const win::RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -58,31 +54,8 @@ struct Background {
 // its own that outlives it, named by _XROOTPMAP_ID and ESETROOT_PMAP_ID;
 // or the way xsetroot -solid does: the root's background colour alone.
 void set_background(const std::string& display, const Background& b) {
-  Display* dpy = XOpenDisplay(display.c_str());
-  ASSERT_NE(dpy, nullptr);
-  Window root = DefaultRootWindow(dpy);
-  if (!b.pixmap) {
-    XSetWindowBackground(dpy, root, b.at(0, 0));
-  } else {
-    const unsigned w = 64, h = 64;
-    Pixmap pm = XCreatePixmap(dpy, root, w, h, static_cast<unsigned>(DefaultDepth(dpy, DefaultScreen(dpy))));
-    GC gc = XCreateGC(dpy, pm, 0, nullptr);
-    for (int y = 0; y < static_cast<int>(h); ++y)
-      for (int x = 0; x < static_cast<int>(w); ++x) {
-        XSetForeground(dpy, gc, b.at(x, y));
-        XDrawPoint(dpy, pm, gc, x, y);
-      }
-    XFreeGC(dpy, gc);
-    long id = static_cast<long>(pm);
-    for (const char* prop : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
-      XChangeProperty(dpy, root, XInternAtom(dpy, prop, False), XA_PIXMAP, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&id), 1);
-    XSetWindowBackgroundPixmap(dpy, root, pm);
-    XSetCloseDownMode(dpy, RetainPermanent);
-  }
-  XClearWindow(dpy, root);
-  XSync(dpy, False);
-  XCloseDisplay(dpy);
+  ASSERT_TRUE(b.pixmap ? telvana::test::set_root_picture(display, 64, 64, [&](int x, int y) { return b.at(x, y); })
+                       : telvana::test::set_root_colour(display, b.at(0, 0)));
 }
 
 // Pixels of `shot` outside `skip` for which `bad` holds.
@@ -107,28 +80,18 @@ class VideoDesktopOnX : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(m_scratch.enter("marvex-desktop-e2e"));
-    for (const artwork::Design& d : artwork::kDesigns) {
-      m_scratch.copy_built(d.panel);
-      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
-    }
+    telvana::test::copy_built_designs(m_scratch);
     m_scratch.copy_built("Pink.bmp");
   }
   void TearDown() override { m_scratch.leave(HasFailure()); }
 
   // The shipped settings file with the panel's place and the video desktop off.
   void write_settings() {
-    std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string ini = text.str();
-    for (const char* key : {"\nPanelLeft=", "\nPanelTop=", "\nSpecialMode="}) {
-      std::size_t line = ini.find(key);
-      if (line != std::string::npos) ini.erase(line + 1, ini.find('\n', line + 1) - line);
-    }
-    std::size_t at = ini.find("[TV]\n");
-    ASSERT_NE(at, std::string::npos);
-    ini.insert(at + 5, "PanelLeft=" + std::to_string(kPanelLeft) + "\nPanelTop=" + std::to_string(kPanelTop) +
-                           "\nWidth=320\nHeight=240\nDesign=0\nSpecialMode=1\n");
+    std::string ini = telvana::test::shipped_settings(
+        {"PanelLeft", "PanelTop", "SpecialMode"}, "PanelLeft=" + std::to_string(kPanelLeft) + "\nPanelTop=" +
+                                                      std::to_string(kPanelTop) +
+                                                      "\nWidth=320\nHeight=240\nDesign=0\nSpecialMode=1\n");
+    ASSERT_FALSE(ini.empty());
     std::ofstream(m_scratch.path() + "/MARVEX.INI") << ini;
   }
 

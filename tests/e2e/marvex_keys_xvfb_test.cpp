@@ -13,7 +13,7 @@
 #include <win/gdi.h>
 #include <win/user.h>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/shipped_files.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
@@ -31,11 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using telvana::test::wait_until;
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 int key_pixels(const platform::Surface& s, int x0, int y0, int x1, int y1) {
   int n = 0;
@@ -57,14 +53,10 @@ protected:
   // The shipped settings with the panel at 350, 600, a 320 x 240 picture
   // of Meridian News (channel 8) and `more` lines after them.
   void write_settings(const std::string& more = "") {
-    std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string ini = text.str();
-    std::size_t at = ini.find("[TV]\n");
-    ASSERT_NE(at, std::string::npos);
     // The first of two equal keys counts: these go in front.
-    ini.insert(at + 5, "PanelLeft=350\nPanelTop=600\nWidth=320\nHeight=240\nCurChannel=8\nDesign=0\n");
+    std::string ini = telvana::test::shipped_settings(
+        {}, "PanelLeft=350\nPanelTop=600\nWidth=320\nHeight=240\nCurChannel=8\nDesign=0\n");
+    ASSERT_FALSE(ini.empty());
     std::ofstream(m_folder + "/MARVEX.INI") << ini << more;
   }
 

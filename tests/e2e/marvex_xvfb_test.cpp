@@ -13,7 +13,7 @@
 
 #include <win/user.h>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/shipped_files.h"
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_command_recorder.h"
 #include "tests/support/x11_tools.h"
@@ -60,11 +60,7 @@ Area area(const platform::Surface& s, int x0, int y0, int x1, int y1) {
   return {static_cast<int>(key), spread / n};
 }
 
-win::RECT rect_of(win::HWND h) {
-  win::RECT r{};
-  win::GetWindowRect(h, &r);
-  return r;
-}
+using telvana::test::rect_of;
 
 // The picture stands inside the frame.
 void expect_within(const win::RECT& inner, const win::RECT& outer) {
@@ -89,10 +85,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(m_scratch.enter("marvex-e2e"));
     m_folder = m_scratch.path();
-    for (const artwork::Design& d : artwork::kDesigns) {
-      m_scratch.copy_built(d.panel);
-      for (const char* piece : d.pieces) m_scratch.copy_built(piece);
-    }
+    telvana::test::copy_built_designs(m_scratch);
   }
   void TearDown() override { m_scratch.leave(HasFailure()); }
 
@@ -100,22 +93,13 @@ protected:
   // the station and the design.
   static constexpr int kNoPlace = -100000;
   void write_settings(int design, int panel_left = 350, int panel_top = 600) {
-    std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string ini = text.str();
     // The shipped file places the panel itself; this test's place replaces it.
-    for (const char* key : {"\nPanelLeft=", "\nPanelTop="}) {
-      std::size_t line = ini.find(key);
-      if (line != std::string::npos) ini.erase(line + 1, ini.find('\n', line + 1) - line);
-    }
-    std::string head = "[TV]\n";
-    std::size_t at = ini.find(head);
-    ASSERT_NE(at, std::string::npos);
     const std::string place = panel_left == kNoPlace ? std::string()
                                                      : "PanelLeft=" + std::to_string(panel_left) + "\nPanelTop=" +
                                                            std::to_string(panel_top) + "\n";
-    ini.insert(at + head.size(), place + "Width=320\nHeight=240\nDesign=" + std::to_string(design) + "\n");
+    std::string ini = telvana::test::shipped_settings(
+        {"PanelLeft", "PanelTop"}, place + "Width=320\nHeight=240\nDesign=" + std::to_string(design) + "\n");
+    ASSERT_FALSE(ini.empty());
     // Meridian News, a station with a picture, on channel 8.
     std::size_t cur = ini.find("CurChannel=1\n");
     ASSERT_NE(cur, std::string::npos);

@@ -1,7 +1,8 @@
-// Helpers for tests that drive whole programs on a private X server: the
-// screen inside a rectangle, xdotool as the user's hands, waiting for what
-// another process does, and letting go of the display before the server
-// ends (and, from x11_window_search.h, finding an X window by its name).
+// Helpers for tests that drive whole programs on a private X server: a
+// window's rectangle, the screen inside a rectangle, xdotool as the user's
+// hands, waiting for what another process does, and letting go of the
+// display before the server ends (and, from x11_window_search.h, finding
+// an X window by its name).
 //
 // Include it last, after the platform's headers (it brings Xlib's macros
 // with tests/support/xvfb.h).
@@ -11,6 +12,7 @@
 #include "gdi/surface.h"
 
 #include <win/base.h>
+#include <win/user.h>
 
 #include "tests/support/x11_window_search.h"
 #include "tests/support/xvfb.h"
@@ -35,6 +37,13 @@ bool wait_until(Pred pred, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return pred();
+}
+
+// A window's rectangle on the screen; empty when there is no such window.
+inline win::RECT rect_of(win::HWND h) {
+  win::RECT r{};
+  win::GetWindowRect(h, &r);
+  return r;
 }
 
 // The screen inside a rectangle, as 0x00RRGGBB; empty when the server
