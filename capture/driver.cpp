@@ -4,7 +4,6 @@
 #include "lineup.h"
 
 #include <algorithm>
-#include <ctime>
 #include <time.h>
 
 namespace capture {
@@ -14,6 +13,8 @@ Driver& Driver::instance() {
   return driver;
 }
 
+DriverOps& library_driver() { return Driver::instance(); }
+
 bool Driver::start() {
   m_started = true;
   return true;
@@ -22,33 +23,14 @@ bool Driver::start() {
 void Driver::stop() { m_started = false; }
 
 bool Driver::set_property(int device, int property, std::int32_t value) {
-  if (device != 0) return false;
-  PictureSettings s = m_picture;
-  switch (property) {
-    case kPropBrightness: s.brightness = value; break;
-    case kPropContrast: s.contrast = value; break;
-    case kPropHue: s.hue = value; break;
-    case kPropColor: s.color = value; break;
-    case kPropColorTemp: s.temperature = value; break;
-    case kPropMode: s.mode = value; break;
-    default: return false;
-  }
-  m_picture = clamp_settings(s);
+  if (device != 0 || !set_picture_property(m_picture, property, value)) return false;
   m_transform = PictureTransform(m_picture);
   return true;
 }
 
 bool Driver::get_property(int device, int property, std::int32_t* value) const {
   if (device != 0 || value == nullptr) return false;
-  switch (property) {
-    case kPropBrightness: *value = m_picture.brightness; return true;
-    case kPropContrast: *value = m_picture.contrast; return true;
-    case kPropHue: *value = m_picture.hue; return true;
-    case kPropColor: *value = m_picture.color; return true;
-    case kPropColorTemp: *value = m_picture.temperature; return true;
-    case kPropMode: *value = m_picture.mode; return true;
-    default: return false;
-  }
+  return picture_property(m_picture, property, value);
 }
 
 bool Driver::channels(int device, std::uint32_t* value) const {
@@ -115,16 +97,6 @@ void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::
 
 void Driver::render_now(std::uint32_t* dst, int width, int height, int stride) {
   render(dst, width, height, stride, local_time_of_day_ms());
-}
-
-std::int64_t local_time_of_day_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  time_t secs = now.tv_sec;
-  tm local{};
-  localtime_r(&secs, &local);
-  return (static_cast<std::int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
-         now.tv_nsec / 1000000;
 }
 
 }  // namespace capture

@@ -1,63 +1,47 @@
-// The capture driver's core, shared by the interface library (dva32.so,
-// reached through Invoke16Func) and the 32-bit driver library (atidrv32.so,
-// reached by ordinal): tuner, audio and picture state, the scan, and the
-// frames the video window shows.
+// The simulated capture driver's core, shared by the interface library
+// (dva32.so, reached through Invoke16Func) and the 32-bit driver library
+// (atidrv32.so, reached by ordinal): tuner, audio and picture state, the
+// scan, and the frames the video window shows.
 //
 // One card, device 0; calls for any other device are refused and change
 // nothing. Values out of range are clamped. Everything runs on the caller's
 // thread.
 #pragma once
 
+#include "driver_ops.h"
 #include "picture.h"
-#include "signal.h"
+#include "sim_signal.h"
 
 #include <cstdint>
 
 namespace capture {
 
-// Property numbers.
-inline constexpr int kPropBrightness = 1;
-inline constexpr int kPropContrast = 2;
-inline constexpr int kPropHue = 3;
-inline constexpr int kPropColor = 4;
-inline constexpr int kPropColorTemp = 10;
-inline constexpr int kPropMode = 12;
-
-// Version answered to VM_ABOUT_QUERY and written into XDVALOAD's status
-// buffer: major in the high byte, minor in the low byte.
-inline constexpr std::uint16_t kDriverVersion = 0x0103;
-
-// Called once per channel during a scan: channel number, signal strength in
-// percent (0 when nothing was found), found flag (1 or 0). Returning a value
-// whose low 16 bits are 0 stops the scan.
-using ScanCallback = std::uint32_t (*)(std::uint32_t channel, std::uint32_t strength, std::uint32_t found);
-
-class Driver {
+class Driver final : public DriverOps {
  public:
   // The driver of this library (one per loaded library).
   static Driver& instance();
 
   // Start and end calls: XDVALOAD / ordinal 30 and XDVAFREE / ordinal 31.
-  bool start();
-  void stop();
+  bool start() override;
+  void stop() override;
   bool started() const { return m_started; }
 
-  bool set_property(int device, int property, std::int32_t value);
+  bool set_property(int device, int property, std::int32_t value) override;
   // False (and *value untouched) for an unknown property or device.
-  bool get_property(int device, int property, std::int32_t* value) const;
+  bool get_property(int device, int property, std::int32_t* value) const override;
 
   // High 16 bits: the highest channel of the current mode; low 16 bits: the
   // mode (1 cable, 0 antenna).
-  bool channels(int device, std::uint32_t* value) const;
+  bool channels(int device, std::uint32_t* value) const override;
   // Tunes every channel from 0 to the highest, calls `callback` for each,
   // then tunes the channel that was tuned before. Blocks a few ms a channel.
-  bool scan(int device, ScanCallback callback);
+  bool scan(int device, ScanCallback callback) override;
   // Any 16-bit channel is accepted; channels without a station show snow.
-  bool set_channel(int device, std::uint16_t channel);
+  bool set_channel(int device, std::uint16_t channel) override;
   // 1 cable (channels 0..125), 0 antenna (0..69); other values read as cable.
-  bool set_cable(int device, std::uint16_t mode);
-  bool set_volume(int device, std::uint16_t volume);        // clamped to 0..1000
-  bool set_audio_switch(int device, std::uint16_t value);   // kept as given
+  bool set_cable(int device, std::uint16_t mode) override;
+  bool set_volume(int device, std::uint16_t volume) override;        // clamped to 0..1000
+  bool set_audio_switch(int device, std::uint16_t value) override;   // kept as given
 
   int channel() const { return m_channel; }
   int volume() const { return m_volume; }
@@ -68,12 +52,12 @@ class Driver {
   // The current picture at `time_ms` (local time of day in milliseconds
   // drives the clock): the tuned channel through every picture property,
   // into dst (width x height, stride in pixels).
-  void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms);
+  void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) override;
   // render() at the current local time.
   void render_now(std::uint32_t* dst, int width, int height, int stride);
 
   // Frames wider or taller than this are left black.
-  static constexpr int kMaxFrameSide = 8192;
+  static constexpr int kMaxFrameSide = capture::kMaxFrameSide;
   // Milliseconds the scan spends on each channel.
   static constexpr int kScanMsPerChannel = 3;
 
@@ -87,8 +71,5 @@ class Driver {
   PictureTransform m_transform;
   Signal m_signal;
 };
-
-// Local time of day in milliseconds, for render().
-std::int64_t local_time_of_day_ms();
 
 }  // namespace capture

@@ -1,4 +1,4 @@
-// Library initialisation shared by dva32.so and atidrv32.so: the video
+// Library initialisation shared by every capture library: the video
 // window class exists from loading on (DVAInitDll makes sure of it) until
 // the process ends. The libraries are linked never to be unmapped, so the
 // class's procedure stays valid after FreeLibrary; nothing is torn down at

@@ -1,5 +1,5 @@
 // What a capture library does when a client initialises it (DVAInitDll),
-// shared by both libraries.
+// shared by every capture library.
 #pragma once
 
 namespace capture {

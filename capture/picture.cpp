@@ -4,6 +4,8 @@
 // and once for the baseline, chosen at load time.
 #include "picture.h"
 
+#include "driver_ops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +72,33 @@ PictureSettings clamp_settings(const PictureSettings& s) {
   c.temperature = s.temperature != 0 ? 1 : 0;
   c.mode = std::clamp(s.mode, 0, 2);
   return c;
+}
+
+bool set_picture_property(PictureSettings& settings, int property, std::int32_t value) {
+  PictureSettings s = settings;
+  switch (property) {
+    case kPropBrightness: s.brightness = value; break;
+    case kPropContrast: s.contrast = value; break;
+    case kPropHue: s.hue = value; break;
+    case kPropColor: s.color = value; break;
+    case kPropColorTemp: s.temperature = value; break;
+    case kPropMode: s.mode = value; break;
+    default: return false;
+  }
+  settings = clamp_settings(s);
+  return true;
+}
+
+bool picture_property(const PictureSettings& s, int property, std::int32_t* value) {
+  switch (property) {
+    case kPropBrightness: *value = s.brightness; return true;
+    case kPropContrast: *value = s.contrast; return true;
+    case kPropHue: *value = s.hue; return true;
+    case kPropColor: *value = s.color; return true;
+    case kPropColorTemp: *value = s.temperature; return true;
+    case kPropMode: *value = s.mode; return true;
+    default: return false;
+  }
 }
 
 PictureTransform::PictureTransform(const PictureSettings& settings) {

@@ -29,6 +29,11 @@ struct PictureSettings {
 // The settings brought into their ranges.
 PictureSettings clamp_settings(const PictureSettings& s);
 
+// One property by its driver number (kProp* in driver_ops.h): setting
+// clamps the settings; false for an unknown number (nothing changes).
+bool set_picture_property(PictureSettings& s, int property, std::int32_t value);
+bool picture_property(const PictureSettings& s, int property, std::int32_t* value);
+
 class PictureTransform {
  public:
   explicit PictureTransform(const PictureSettings& settings = {});

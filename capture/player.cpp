@@ -1,5 +1,9 @@
-// The video window's picture: rendering, publishing and pausing.
+// The video window's picture: rendering, publishing and pausing; the
+// local clock the pictures are rendered at.
 #include "player.h"
+
+#include <ctime>
+#include <time.h>
 
 namespace capture {
 
@@ -61,7 +65,7 @@ Picture VideoPlayer::snapshot(std::int64_t time_ms) {
 
 void VideoPlayer::render(std::int64_t time_ms) {
   int w = m_size.cx > 0 ? m_size.cx : 0, h = m_size.cy > 0 ? m_size.cy : 0;
-  if (w > Driver::kMaxFrameSide || h > Driver::kMaxFrameSide) w = h = 0;
+  if (w > kMaxFrameSide || h > kMaxFrameSide) w = h = 0;
   m_frame.width = w;
   m_frame.height = h;
   m_frame.pixels.resize(static_cast<std::size_t>(w) * h);
@@ -74,6 +78,16 @@ void VideoPlayer::publish() {
       report_no_plane();
   } else
     m_writer.clear();
+}
+
+std::int64_t local_time_of_day_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  time_t secs = now.tv_sec;
+  tm local{};
+  localtime_r(&secs, &local);
+  return (static_cast<std::int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+         now.tv_nsec / 1000000;
 }
 
 }  // namespace capture

@@ -7,7 +7,7 @@
 // its frame timer tick(), VM_SNAPSHOT snapshot().
 #pragma once
 
-#include "driver.h"
+#include "driver_ops.h"
 #include "overlay/overlay.h"
 
 #include <win/base.h>
@@ -27,7 +27,7 @@ struct Picture {
 
 class VideoPlayer {
  public:
-  explicit VideoPlayer(Driver& driver) : m_driver(driver) {}
+  explicit VideoPlayer(DriverOps& driver) : m_driver(driver) {}
   ~VideoPlayer() { stop(); }
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
@@ -63,7 +63,7 @@ class VideoPlayer {
   void render(std::int64_t time_ms);
   void publish();
 
-  Driver& m_driver;
+  DriverOps& m_driver;
   platform::OverlayWriter m_writer;
   Picture m_frame;
   win::POINT m_origin;

@@ -4,7 +4,7 @@
 //   the card: static layout drawn once per station and size
 //   the frame: transform pass, motion, clock
 //   snow
-#include "signal.h"
+#include "sim_signal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The video window's procedure: a flat switch onto the VideoPlayer.
 #include "video_window.h"
 
-#include "driver.h"
+#include "driver_ops.h"
 #include "player.h"
 
 #include "backend/backend.h"
@@ -22,7 +22,7 @@ constexpr UINT_PTR kFrameTimer = 1;
 constexpr COLORREF kKeyColour = RGB(255, 0, 255);
 
 struct VideoWindow {
-  VideoPlayer player{Driver::instance()};
+  VideoPlayer player{library_driver()};
   bool timer = false;
 };
 

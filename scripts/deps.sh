@@ -12,6 +12,8 @@ TELVANA_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils x11-xserver-utils xdotool xclip openbox trayer imagemagick
   clang libclang-rt-14-dev
+  libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libswresample-dev
+  libpulse-dev libasound2-dev ffmpeg pulseaudio
 )
 
 missing=()

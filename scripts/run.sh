@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Telvana and runs the suite on the built-in simulated tuner.
+# Builds Telvana and runs the suite on the built-in simulated tuner, or,
+# given a playlist (scripts/run.sh PLAYLIST.m3u), on that playlist's streams.
 #
 # 1. Installs the Debian packages that are missing (scripts/deps.sh).
 # 2. Builds the suite in build/.
@@ -38,6 +39,16 @@ if [ ! -e "$work/MARVEX.INI" ]; then
   echo "Made $work/MARVEX.INI from build/bin/MARVEX.INI."
 fi
 cp -f build/bin/*.bmp "$work/"
+if [ $# -gt 0 ]; then
+  # The playlist becomes the cable band's channel list (a link, so it stays
+  # the user's file) and the stream driver the one Vexel loads.
+  [ -f "$1" ] || { echo "No playlist at $1." >&2; exit 1; }
+  if [ -e "$work/Cable.m3u" ] && [ ! -L "$work/Cable.m3u" ]; then
+    echo "$work/Cable.m3u is a file of its own; it is left as it is." >&2; exit 1
+  fi
+  ln -sfn "$(realpath "$1")" "$work/Cable.m3u"
+  sed -i 's/^Driver32=.*/Driver32=STREAM32.DLL/' "$work/MARVEX.INI"
+fi
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting Marvex in $work on $DISPLAY."

@@ -2,8 +2,9 @@
 // sees it: started it shows the tuned channel at the window's place, paused
 // it holds still, moved it follows, stopped the plane is empty; a snapshot
 // right after a channel change shows the new station.
+#include "driver.h"
 #include "player.h"
-#include "signal.h"
+#include "sim_signal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // size or stride is drawn inside its bounds.
 #include "driver.h"
 #include "lineup.h"
-#include "signal.h"
+#include "sim_signal.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // clipboard and, right after a channel change, shows the new station.
 #include "driver.h"
 #include "lineup.h"
-#include "signal.h"
+#include "sim_signal.h"
 #include "video_window.h"
 
 #include "backend/backend.h"

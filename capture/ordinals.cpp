@@ -1,5 +1,6 @@
-// The 32-bit driver library (atidrv32.so, named by the settings key
-// Driver32): the driver operations as ordinal exports telvana_ordinal_<N>.
+// The 32-bit driver libraries (atidrv32.so and stream32.so, named by the
+// settings key Driver32): the library's driver operations as ordinal
+// exports telvana_ordinal_<N>.
 //
 // Every argument occupies one 32-bit slot (16-bit values in its low half),
 // except the scan callback, which needs a pointer-sized slot here. Set
@@ -14,7 +15,7 @@
 //   20 XDVAAUDIOSETVOLUME(dev, volume)
 //   23 XDVAAUDIOSETSWITCH(dev, value)
 //   30 start -> 1 when the driver runs;  31 end -> 0
-#include "driver.h"
+#include "driver_ops.h"
 #include "export.h"
 #include "library.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-using capture::Driver;
 constexpr std::uint32_t kRefused = 0xFFFFFFFFu;
 
 int dev16(std::uint32_t slot) { return static_cast<int>(slot & 0xFFFF); }
@@ -33,43 +33,43 @@ std::uint32_t done(bool ok) { return ok ? 0 : kRefused; }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_10(std::uint32_t dev, std::uint32_t prop) {
   std::int32_t value = 0;
-  if (!Driver::instance().get_property(dev16(dev), low16(prop), &value)) return 0;
+  if (!capture::library_driver().get_property(dev16(dev), low16(prop), &value)) return 0;
   return static_cast<std::uint32_t>(value);
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_11(std::uint32_t dev, std::uint32_t prop, std::uint32_t value) {
-  return done(Driver::instance().set_property(dev16(dev), low16(prop), static_cast<std::int32_t>(value)));
+  return done(capture::library_driver().set_property(dev16(dev), low16(prop), static_cast<std::int32_t>(value)));
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_13(std::uint32_t dev) {
   std::uint32_t value = 0;
-  return Driver::instance().channels(dev16(dev), &value) ? value : 0;
+  return capture::library_driver().channels(dev16(dev), &value) ? value : 0;
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_14(std::uint32_t dev, std::uintptr_t callback) {
-  return done(Driver::instance().scan(dev16(dev), reinterpret_cast<capture::ScanCallback>(callback)));
+  return done(capture::library_driver().scan(dev16(dev), reinterpret_cast<capture::ScanCallback>(callback)));
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_15(std::uint32_t dev, std::uint32_t channel) {
-  return done(Driver::instance().set_channel(dev16(dev), low16(channel)));
+  return done(capture::library_driver().set_channel(dev16(dev), low16(channel)));
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_16(std::uint32_t dev, std::uint32_t mode) {
-  return done(Driver::instance().set_cable(dev16(dev), low16(mode)));
+  return done(capture::library_driver().set_cable(dev16(dev), low16(mode)));
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_20(std::uint32_t dev, std::uint32_t volume) {
-  return done(Driver::instance().set_volume(dev16(dev), low16(volume)));
+  return done(capture::library_driver().set_volume(dev16(dev), low16(volume)));
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_23(std::uint32_t dev, std::uint32_t value) {
-  return done(Driver::instance().set_audio_switch(dev16(dev), low16(value)));
+  return done(capture::library_driver().set_audio_switch(dev16(dev), low16(value)));
 }
 
-CAPTURE_EXPORT std::uint32_t telvana_ordinal_30() { return Driver::instance().start() ? 1 : 0; }
+CAPTURE_EXPORT std::uint32_t telvana_ordinal_30() { return capture::library_driver().start() ? 1 : 0; }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_31() {
-  Driver::instance().stop();
+  capture::library_driver().stop();
   return 0;
 }
 
