@@ -86,6 +86,11 @@ TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
   Timer1->SetInterval(10000);
   Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
 
+  WallPaperChanger1 = new TWallPaperChanger(this);
+  WallPaperChanger1->SetActive(false);
+  WallPaperChanger1->SetTiled(false);
+  WallPaperChanger1->SetInterval(1000);
+
   load_own_pictures();
 
   OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -8,6 +8,7 @@
 #include <forms/ext_controls.h>
 #include <forms/form.h>
 #include <forms/std_controls.h>
+#include <forms/wallpaper.h>
 
 #include <array>
 
@@ -34,6 +35,7 @@ public:
   forms::TImage* Image13;
   forms::TImage* Image14;
   forms::TTimer* Timer1;   // clock tick
+  forms::TWallPaperChanger* WallPaperChanger1;  // the video desktop's wallpaper
 
   // Image1..Image8 in order: the pieces a design's files 1..8 go to.
   std::array<forms::TImage*, 8> pieces() const {

@@ -10,6 +10,7 @@
 #include "panel_state.h"
 #include "placement.h"
 #include "placement_ops.h"
+#include "video_desktop.h"
 
 #include <forms/application.h>
 #include <forms/form.h>
@@ -70,6 +71,7 @@ void bind_mode_handlers() {
   if (l.TVOnTop1) l.TVOnTop1->OnClick = TVOnTop1Click;
   if (l.LockedPanel1) l.LockedPanel1->OnClick = LockedPanel1Click;
   if (l.FullVideo) l.FullVideo->OnClick = FullVideoClick;
+  if (l.SpecialMode1) l.SpecialMode1->OnClick = SpecialMode1Click;
 }
 
 void panel_hit_test(TMessage& message) {

@@ -10,9 +10,10 @@
 namespace marvex {
 
 // Fills RxPopupMenu1 with its eight items, in order, with captions and
-// shortcuts, stores them in panel_links() and binds the mode handlers.
-// "Video &Desktop", "Pre&view Mode", "Choose &TV-Design" and "&About..."
-// get no handler here; their own parts bind them.
+// shortcuts, stores them in panel_links() and binds the mode handlers,
+// "Video &Desktop" (video_desktop.h) among them. "Pre&view Mode", "Choose
+// &TV-Design" and "&About..." get no handler here; their own parts bind
+// them.
 void build_panel_menu(forms::TPopupMenu* menu);
 
 // Binds the mode handlers to items that exist already (panel_links()).

@@ -255,7 +255,7 @@ TEST_F(Modes, TheMenuOfPanelFrameAndTray) {
   }
   EXPECT_EQ(frame->PopupMenu(), panel->RxPopupMenu1);
   // The items of later parts are there and do nothing yet.
-  for (int i = 4; i < 8; ++i) top->Items(i)->Click();
+  for (int i = 5; i < 8; ++i) top->Items(i)->Click();
   EXPECT_EQ(recorded(), kNothing);
   EXPECT_TRUE(boxes.empty());
   // The shortcut works where the menu is: Ctrl+P on the focused panel.

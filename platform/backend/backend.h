@@ -294,7 +294,19 @@ public:
     m_wallpaper_set = image != nullptr;
     if (image) m_wallpaper = *image;
     m_wallpaper_tiled = tiled;
+    m_wallpaper_ours = true;
     return true;
+  }
+  // What the desktop shows now, so that it can be given back later. True
+  // when it is a background set_wallpaper put there (in this process or
+  // another one of the platform, while the display runs). Otherwise false,
+  // with `picture` the background another program set, at the screen's
+  // size, or left empty for the display's plain default background (also
+  // when the display cannot read it).
+  virtual bool read_desktop_background(Surface& picture) {
+    if (m_wallpaper_ours) return true;
+    picture = m_wallpaper_set ? m_wallpaper : Surface{};
+    return false;
   }
   // While on, this process paints the overlay plane onto the desktop
   // background wherever the background shows the key colour, clipped by
@@ -310,6 +322,7 @@ protected:
   Surface m_wallpaper;         // the default: the background kept in memory
   bool m_wallpaper_set = false;
   bool m_wallpaper_tiled = false;
+  bool m_wallpaper_ours = false;  // false: no background, or one another program set
   bool m_overlay_on_desktop = false;
 };
 

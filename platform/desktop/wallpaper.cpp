@@ -13,7 +13,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,48 @@ std::string win_ini() {
   char dir[1024] = "";
   win::GetWindowsDirectoryA(dir, sizeof dir);
   return std::string(dir) + "/WIN.INI";
+}
+
+// The copy of the background another program had set, kept for giving it
+// back (see win/wallpaper.h).
+std::string own_background_file() {
+  char dir[1024] = "";
+  win::GetWindowsDirectoryA(dir, sizeof dir);
+  return std::string(dir) + "/UserBackground.bmp";
+}
+
+// Before a wallpaper of ours replaces the background another program set
+// (or the display's plain one), keep a copy of it; a background of ours
+// leaves the copy as it is. Written beside and renamed over, so a copy is
+// whole or absent.
+void remember_outside_background() {
+  Surface outside;
+  if (backend().read_desktop_background(outside)) return;
+  const std::string file = own_background_file();
+  if (outside.width <= 0 || outside.height <= 0) {
+    std::remove(file.c_str());
+    return;
+  }
+  std::vector<std::uint8_t> bytes = encode_bmp(outside);
+  const std::string part = file + ".new";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      out.close();
+      std::remove(part.c_str());
+      return;
+    }
+  }
+  if (std::rename(part.c_str(), file.c_str()) != 0) std::remove(part.c_str());
+}
+
+// No wallpaper: the background remembered from before the first wallpaper
+// of ours, or the display's plain one.
+bool give_back_outside_background() {
+  ImageResult kept = load_bmp_file(own_background_file());
+  if (kept) return backend().set_wallpaper(&kept.image->pixels, false);
+  return backend().set_wallpaper(nullptr, false);
 }
 
 bool tiled() {
@@ -70,11 +114,12 @@ BOOL SystemParametersInfoA(UINT action, UINT ui_param, LPVOID param, UINT win_in
   std::string name = param ? static_cast<const char*>(param) : "";
   std::string recorded;
   if (name.empty() || name == "(None)") {
-    if (!backend().set_wallpaper(nullptr, false)) return FALSE;
+    if (!give_back_outside_background()) return FALSE;
   } else {
     std::string path = map_path(name);
     ImageResult img = load_bmp_file(path);
     if (!img) return FALSE;
+    remember_outside_background();
     if (!backend().set_wallpaper(&img.image->pixels, tiled())) return FALSE;
     recorded = absolute(path);
   }

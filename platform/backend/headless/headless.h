@@ -48,6 +48,9 @@ Surface screenshot();
 Surface window_shot(win::HWND hwnd);
 bool write_screenshot(const std::string& path, std::string* error = nullptr);
 bool write_window_shot(win::HWND hwnd, const std::string& path, std::string* error = nullptr);
+// Another program sets the desktop background: `picture`, at the screen's
+// size (the background the platform then finds is not one of its own).
+void set_foreign_background(const Surface& picture);
 // The cursor the core last asked for over a top-level window (its IDC_
 // number; 0 for a custom image or none).
 int cursor_over(win::HWND hwnd);

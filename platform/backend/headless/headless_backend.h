@@ -44,6 +44,12 @@ public:
     return m_wallpaper_set ? &m_wallpaper : nullptr;
   }
   bool overlay_on_desktop_flag() const { return m_overlay_on_desktop; }
+  void set_foreign_background(const Surface& picture) {
+    m_wallpaper = picture;
+    m_wallpaper_set = true;
+    m_wallpaper_tiled = false;
+    m_wallpaper_ours = false;
+  }
 
 private:
   void restack(NativeId window, NativeId above, bool topmost, bool remove_only);

@@ -124,6 +124,8 @@ Surface screenshot() {
   return out;
 }
 
+void set_foreign_background(const Surface& picture) { headless_backend().set_foreign_background(picture); }
+
 Surface window_shot(win::HWND hwnd) {
   flush_presents();
   HeadlessBackend& hb = headless_backend();

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include <unistd.h>
+
 namespace platform::x11 {
 
 namespace {
@@ -51,7 +53,9 @@ XImage* make_image(Display* dpy, Visual* visual, int depth, const std::uint32_t*
   return img;
 }
 
-std::uint32_t unpack(const XImage* img, unsigned long v) {
+}  // namespace
+
+std::uint32_t unpack_pixel(const XImage* img, unsigned long v) {
   auto take = [&](unsigned long mask) -> std::uint32_t {
     if (!mask) return 0;
     int shift = __builtin_ctzl(mask);
@@ -61,6 +65,8 @@ std::uint32_t unpack(const XImage* img, unsigned long v) {
   };
   return (take(img->red_mask) << 16) | (take(img->green_mask) << 8) | take(img->blue_mask);
 }
+
+namespace {
 
 std::optional<Pixmap> root_pixmap(Connection& c) {
   auto v = read_card32_one(c.dpy(), c.root(), c.atoms()._XROOTPMAP_ID, XA_PIXMAP);
@@ -98,6 +104,7 @@ Desktop::Desktop(Connection& c) : m_c(c) {
   gv.subwindow_mode = ClipByChildren;  // only the uncovered desktop is painted
   gv.graphics_exposures = False;
   m_gc = XCreateGC(c.dpy(), c.root(), GCSubwindowMode | GCGraphicsExposures, &gv);
+  m_painting = XInternAtom(c.dpy(), kPaintingProperty, False);
 }
 
 Desktop::~Desktop() {
@@ -154,6 +161,7 @@ bool Desktop::set_wallpaper(const Surface* image, bool tiled) {
   std::uint32_t id = static_cast<std::uint32_t>(pm);
   write_card32(dpy, root, xroot, XA_PIXMAP, {&id, 1});
   write_card32(dpy, root, esetroot, XA_PIXMAP, {&id, 1});
+  write_card32(dpy, root, XInternAtom(dpy, kOwnWallpaperProperty, False), XA_PIXMAP, {&id, 1});
   XSetWindowBackgroundPixmap(dpy, root, pm);
   XClearWindow(dpy, root);
   XSetCloseDownMode(dpy, RetainPermanent);
@@ -168,8 +176,11 @@ void Desktop::overlay_on_desktop(bool on) {
   m_overlay_on = on;
   if (on) {
     m_c.add_foreign_mask(m_c.root(), ExposureMask | PropertyChangeMask);
+    std::uint32_t pid = static_cast<std::uint32_t>(getpid());
+    write_card32(m_c.dpy(), m_c.root(), m_painting, XA_CARDINAL, {&pid, 1});
   } else {
     m_c.remove_foreign_mask(m_c.root(), ExposureMask | PropertyChangeMask);
+    XDeleteProperty(m_c.dpy(), m_c.root(), m_painting);
     // Give the desktop back its own pixels where the picture was.
     if (m_last.active)
       XClearArea(m_c.dpy(), m_c.root(), m_last.rect.left, m_last.rect.top,
@@ -178,6 +189,17 @@ void Desktop::overlay_on_desktop(bool on) {
     m_last = {};
     XFlush(m_c.dpy());
   }
+}
+
+void Desktop::sweep_left_picture() {
+  if (m_overlay_on || !read_card32_one(m_c.dpy(), m_c.root(), m_painting, XA_CARDINAL)) return;
+  // The painter takes the property away before it empties the plane, so
+  // one still there belongs to a painter that ended without doing so. A
+  // sweep that overtakes a painter's own clearing only repaints what the
+  // background shows anyway.
+  XDeleteProperty(m_c.dpy(), m_c.root(), m_painting);
+  XClearArea(m_c.dpy(), m_c.root(), 0, 0, 0, 0, False);
+  XFlush(m_c.dpy());
 }
 
 bool Desktop::load_background(const win::RECT& r) {
@@ -203,7 +225,7 @@ bool Desktop::load_background(const win::RECT& r) {
   }
   m_bg.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) m_bg[static_cast<std::size_t>(y) * w + x] = unpack(img, XGetPixel(img, x, y));
+    for (int x = 0; x < w; ++x) m_bg[static_cast<std::size_t>(y) * w + x] = unpack_pixel(img, XGetPixel(img, x, y));
   XDestroyImage(img);
   m_bg_pixmap = *pm;
   m_bg_rect = r;

@@ -441,6 +441,7 @@ bool X11Backend::check_overlay() {
     }
   }
   if (m_desktop->overlay_on_desktop()) m_desktop->paint_overlay(m_overlay, st);
+  if (old.active && !st.active) m_desktop->sweep_left_picture();
   m_overlay_seen = st;
   return asked;
 }
@@ -892,6 +893,8 @@ bool X11Backend::set_wallpaper(const Surface* image, bool tiled) {
   Backend::set_wallpaper(image, tiled);
   return m_desktop->set_wallpaper(image, tiled);
 }
+
+bool X11Backend::read_desktop_background(Surface& picture) { return m_desktop->read_background(picture); }
 
 void X11Backend::overlay_on_desktop(bool on) {
   Backend::overlay_on_desktop(on);

@@ -88,6 +88,7 @@ class X11Backend final : public Backend, private MessageHost {
   void tray_set(std::uint32_t id, const TrayIconSpec& icon) override;
   void tray_remove(std::uint32_t id) override;
   bool set_wallpaper(const Surface* image, bool tiled) override;
+  bool read_desktop_background(Surface& picture) override;
   void overlay_on_desktop(bool on) override;
 
   // For tests and benchmarks.
