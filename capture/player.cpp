@@ -68,7 +68,10 @@ void VideoPlayer::render(std::int64_t time_ms) {
   if (w > kMaxFrameSide || h > kMaxFrameSide) w = h = 0;
   m_frame.width = w;
   m_frame.height = h;
-  m_frame.pixels.resize(static_cast<std::size_t>(w) * h);
+  const std::size_t n = static_cast<std::size_t>(w) * h;
+  // A picture that shrank a lot gives its memory back.
+  if (n < m_frame.pixels.capacity() / 2) std::vector<std::uint32_t>().swap(m_frame.pixels);
+  m_frame.pixels.resize(n);
   if (w > 0 && h > 0) m_driver.render(m_frame.pixels.data(), w, h, w, time_ms);
 }
 

@@ -6,6 +6,8 @@
 //   snow
 #include "sim_signal.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -269,6 +271,16 @@ Signal::Card& Signal::card(const Station& station, int width, int height) {
       c->last_use = ++use_clock;
       return *c;
     }
+  }
+  // Cards are made per picture size: a new size makes those of other sizes
+  // dead weight (a screen-sized card alone is hundreds of MB).
+  const auto other_size = std::remove_if(m_cards.begin(), m_cards.end(),
+                                         [&](const auto& c) { return c->width != width || c->height != height; });
+  if (other_size != m_cards.end()) {
+    m_cards.erase(other_size, m_cards.end());
+    // Their text masks lay in the heap among smaller blocks: hand the
+    // freed pages back instead of keeping them for a size not coming back.
+    malloc_trim(0);
   }
   if (m_cards.size() >= 6) {
     auto oldest = std::min_element(m_cards.begin(), m_cards.end(),

@@ -82,8 +82,9 @@ LRESULT on_snapshot(HWND hwnd, VideoWindow& w) {
   }
   EmptyClipboard();
   bool ok = SetClipboardData(CF_BITMAP, reinterpret_cast<HANDLE>(bitmap)) != nullptr;
-  CloseClipboard();
   if (!ok) DeleteObject(bitmap);
+  // Closing hands the picture to the system clipboard, which can refuse it.
+  if (!CloseClipboard()) ok = false;
   return ok ? 1 : 0;
 }
 

@@ -100,6 +100,12 @@ void hide_panel_step() {
   TCustomForm* panel = panel_form();
   int left = panel->Left(), top = panel->Top();
   std::string caption = marvex::hide_panel_step(panel_state(), left, top);
+  if (!panel_state().PanelHidden) {
+    // Shown again: on the screen, wherever it was when it was hidden.
+    const win::POINT shown = panel_shown_place(left, top, panel->Width(), panel->Height(), desktop_area());
+    left = shown.x;
+    top = shown.y;
+  }
   panel->SetBounds(left, top, panel->Width(), panel->Height());
   if (TMenuItem* item = panel_links().HidePanel) item->SetCaption(caption);
 }
@@ -113,6 +119,9 @@ void TVOnTop1Click(TObject*) {
     if (s.SpecialMode == 0) set_topmost(s.VideoWindow, false);
     if (item) item->SetChecked(false);
     set_topmost(panel_form()->Handle(), false);
+    // Switching on made the application window topmost, and every window
+    // it owns with it (the frame too): switching off undoes all of that.
+    set_topmost(Application->Handle(), false);
   } else {
     if (s.SpecialMode == 0) set_topmost(s.VideoWindow, true);
     if (item) item->SetChecked(true);
@@ -147,14 +156,19 @@ void FullVideoClick(TObject*) {
       Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());
       send_video_command(s.VideoWindow, CMD_MOVE, kFullVideoCorner);
       send_video_command(s.VideoWindow, CMD_RESIZE, g.resize_value);
-      hide_panel_step();
+      // A panel hidden already stays hidden (the step would bring it back
+      // during full video, and switching off would hide it again, leaving
+      // panel, frame and picture off the screen).
+      if (!s.PanelHidden) hide_panel_step();
     }
     s.FullVideoOn = true;
   } else {
     for (TMenuItem* item : full_video_locked_items())
       if (item) item->SetEnabled(true);
     if (full) full->SetChecked(false);
-    hide_panel_step();
+    // The panel comes back whether full video or the user hid it: frame and
+    // picture are placed above it next.
+    if (s.PanelHidden) hide_panel_step();
     s.TvWidth = s.SavedTvWidth;
     s.TvHeight = s.SavedTvHeight;
     SET_TVSIZE(s.TvWidth, s.TvHeight);

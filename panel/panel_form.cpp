@@ -9,6 +9,7 @@
 #include "frame_links.h"
 #include "modes.h"
 #include "modes_logic.h"
+#include "placement.h"
 #include "placement_ops.h"
 #include "program.h"
 #include "video_wait.h"
@@ -239,6 +240,10 @@ void TForm1::FormCreate(TObject*) {
     MiniTV();
   st.TvWidth = s.width;
   st.TvHeight = s.height;
+  // A place stored while the panel was hidden (left 2000), or none, would
+  // leave panel or frame off the screen with no way back.
+  const win::POINT place = panel_start_place(Left(), Top(), Width(), Height(), st.TvWidth, st.TvHeight, desktop_area());
+  SetBounds(place.x, place.y, Width(), Height());
   st.CableBand = is_cable_slot(st.CurrentSlot);
   const int channel = channel_of(st.CurrentSlot);
   if (attached) {

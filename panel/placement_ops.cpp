@@ -19,6 +19,12 @@ win::LRESULT send_video_command(win::HWND video, win::WORD command, win::LONG va
   return win::SendMessage(video, win::WM_COMMAND, command, value);
 }
 
+win::RECT desktop_area() {
+  using forms::Screen;
+  return {Screen->DesktopLeft(), Screen->DesktopTop(), Screen->DesktopLeft() + Screen->DesktopWidth(),
+          Screen->DesktopTop() + Screen->DesktopHeight()};
+}
+
 void place_frame_above_panel() {
   forms::TCustomForm* panel = panel_links().panel;
   assert(panel && Form7 && "the panel and the frame exist before they are placed");

@@ -6,6 +6,9 @@
 
 namespace marvex {
 
+// The virtual desktop over every monitor, in screen pixels.
+win::RECT desktop_area();
+
 // One synchronous WM_COMMAND to the video window: command and value.
 win::LRESULT send_video_command(win::HWND video, win::WORD command, win::LONG value);
 

@@ -2,17 +2,27 @@
 // writing the window geometry.
 #include "client_state.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vexel {
+
+int boundVideoWidth(long long width) {
+  return static_cast<int>(std::clamp<long long>(width, kMinVideoWidth, kMaxVideoWidth));
+}
+
+int boundVideoHeight(long long height) {
+  return static_cast<int>(std::clamp<long long>(height, kMinVideoHeight, kMaxVideoHeight));
+}
 
 void initClientState(ClientState& state, const StoredGeometry& stored) {
   state = ClientState{};
   state.windowTop = stored.top;
   state.windowLeft = stored.left;
-  // The record keeps the size in 16 bits, as the settings file's readers do.
-  state.videoWidth = static_cast<WORD>(stored.width);
-  state.videoHeight = static_cast<WORD>(stored.height);
+  // Bounded before it goes into the record's 16 bits: Width=0 or -1 must
+  // not make a window a few pixels wide, nor 70000 a wrapped one.
+  state.videoWidth = static_cast<WORD>(boundVideoWidth(stored.width));
+  state.videoHeight = static_cast<WORD>(boundVideoHeight(stored.height));
   for (WindowSize& size : state.userWindowSizes) size = {kDefaultVideoWidth, kDefaultVideoHeight};
   state.sizableFrame = 1;
   state.savedMenuChoice = state.showMenu;

@@ -58,6 +58,14 @@ inline constexpr LONG kUseDefault = static_cast<LONG>(0x80000000u);
 
 inline constexpr WORD kDefaultVideoWidth = 320;
 inline constexpr WORD kDefaultVideoHeight = 240;
+// Every video area the client takes (size commands, the settings file, a
+// drag of the frame) lies within these bounds. The largest one still
+// covers an 8K screen (7680 x 4320, either way round) with full video or
+// the video desktop; anything larger would only cost memory.
+inline constexpr int kMinVideoWidth = 160;
+inline constexpr int kMinVideoHeight = 120;
+inline constexpr int kMaxVideoWidth = 8192;
+inline constexpr int kMaxVideoHeight = 8192;
 inline constexpr int kRibbonHeight = 24;
 
 // Settings file and the keys the client reads and writes.
@@ -70,11 +78,17 @@ inline constexpr const char* kKeyDriver32 = "Driver32";
 struct StoredGeometry {
   LONG top = kUseDefault;
   LONG left = kUseDefault;
-  DWORD width = kDefaultVideoWidth;
-  DWORD height = kDefaultVideoHeight;
+  LONG width = kDefaultVideoWidth;   // as read: any value
+  LONG height = kDefaultVideoHeight;
 };
 
-// Zeroes the record, then applies the stored geometry and the start values
+// A video area size brought within the bounds above (a value read from
+// the settings file may be anything, 0 and negative ones included).
+int boundVideoWidth(long long width);
+int boundVideoHeight(long long height);
+
+// Zeroes the record, then applies the stored geometry (its size within
+// the bounds) and the start values
 // of every option, user size and tuner value. The channel fields and the
 // mark table are set later by start-up, once the driver has answered.
 void initClientState(ClientState& state, const StoredGeometry& stored);

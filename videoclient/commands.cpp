@@ -3,7 +3,8 @@
 // callback.
 //
 // A command changes ClientState, calls the driver and updates the windows;
-// the arithmetic of each rule lives in logic.cpp. Every command answers 0;
+// the arithmetic of each rule lives in logic.cpp. Every command answers 0,
+// except a snapshot, which answers 1 when the picture reached the clipboard;
 // an id without a row goes to the default window procedure.
 #include "app.h"
 
@@ -26,6 +27,10 @@ namespace {
 struct CommandRow;
 using CommandHandler = void (*)(HWND mainWindow, const CommandRow& row, CommandValue value);
 
+// What the running command answers its sender; a handler sets it when it
+// has something to report.
+LRESULT g_answer = 0;
+
 struct CommandRow {
   WORD id;
   const char* name;
@@ -35,9 +40,11 @@ struct CommandRow {
 };
 
 // -- Sizes ---------------------------------------------------------------------
-// The size rule: the video area gets the size; the ribbon comes on top.
+// The size rule: the video area gets the size, within the client's bounds
+// (a sender may ask for anything up to 65535 x 65535); the ribbon comes on top.
 void applyVideoSize(HWND mainWindow, int width, int height) {
-  setVideoSize(mainWindow, width, height + g_windows.ribbonHeight, g_client.centerOnDesktop != 0);
+  setVideoSize(mainWindow, boundVideoWidth(width), boundVideoHeight(height) + g_windows.ribbonHeight,
+               g_client.centerOnDesktop != 0);
 }
 
 void fixedSize(HWND mainWindow, const CommandRow& row, CommandValue) {
@@ -148,8 +155,11 @@ void modeButton(HWND, const CommandRow& row, CommandValue) {
 void setModeOne(HWND, const CommandRow&, CommandValue) { XDVASETPROPERTY(0, PROP_MODE, 1); }
 
 // -- Video window, dialogs, end ------------------------------------------------------
+// The driver's window answers 0 when the picture did not reach the
+// clipboard (another program keeps it); the sender reads the clipboard next
+// and must know whether what it finds there is the snapshot.
 void snapshot(HWND, const CommandRow&, CommandValue) {
-  SendMessage(g_windows.videoWindow, VM_SNAPSHOT, 0, 0);
+  g_answer = SendMessage(g_windows.videoWindow, VM_SNAPSHOT, 0, 0) != 0 ? 1 : 0;
 }
 
 void about(HWND mainWindow, const CommandRow&, CommandValue) {
@@ -216,8 +226,13 @@ const CommandRow* findCommand(WORD id) {
 LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const CommandRow* row = findCommand(LOWORD(wParam));
   if (!row) return DefWindowProc(hwnd, WM_COMMAND, wParam, lParam);
+  // Commands sent from inside a dialog's loop run nested: each keeps its own answer.
+  const LRESULT outer = g_answer;
+  g_answer = 0;
   row->handler(hwnd, *row, unpackCommandValue(row->packing, lParam));
-  return 0;
+  const LRESULT answer = g_answer;
+  g_answer = outer;
+  return answer;
 }
 
 DWORD scanCallback(DWORD channel, DWORD, DWORD found) {

@@ -65,7 +65,13 @@ RECT videoSizeRect(const RECT& outer, const RECT& client, int width, int height,
 POINT minimumTrackSize(const RECT& outer, const RECT& client, int ribbonHeight) {
   const int frameWidth = (outer.right - outer.left) - (client.right - client.left);
   const int frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
-  return {frameWidth + 160, frameHeight + ribbonHeight + 120};
+  return {frameWidth + kMinVideoWidth, frameHeight + ribbonHeight + kMinVideoHeight};
+}
+
+POINT maximumTrackSize(const RECT& outer, const RECT& client, int ribbonHeight) {
+  const int frameWidth = (outer.right - outer.left) - (client.right - client.left);
+  const int frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+  return {frameWidth + kMaxVideoWidth, frameHeight + ribbonHeight + kMaxVideoHeight};
 }
 
 namespace {

@@ -57,8 +57,10 @@ POINT moveAbovePosition(int x, int y, int width, int height);
 RECT videoSizeRect(const RECT& outer, const RECT& client, int width, int height, bool center,
                    int desktopWidth, int desktopHeight);
 
-// WM_GETMINMAXINFO: the smallest outer size that keeps a 160 x 120 video area.
+// WM_GETMINMAXINFO: the smallest outer size that keeps a 160 x 120 video
+// area, and the largest that keeps it within the client's maximum.
 POINT minimumTrackSize(const RECT& outer, const RECT& client, int ribbonHeight);
+POINT maximumTrackSize(const RECT& outer, const RECT& client, int ribbonHeight);
 
 // Marks: every walk is bounded by one pass over the table, and a channel
 // beyond the table is never used as an index. A null table leaves the

@@ -43,8 +43,8 @@ bool startVexel(int argc, char** argv, int show) {
   StoredGeometry stored;
   stored.top = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Top", kUseDefault, kSettingsFile));
   stored.left = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Left", kUseDefault, kSettingsFile));
-  stored.width = GetPrivateProfileInt(kSectionTv, "Width", kDefaultVideoWidth, kSettingsFile);
-  stored.height = GetPrivateProfileInt(kSectionTv, "Height", kDefaultVideoHeight, kSettingsFile);
+  stored.width = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Width", kDefaultVideoWidth, kSettingsFile));
+  stored.height = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Height", kDefaultVideoHeight, kSettingsFile));
   initClientState(g_client, stored);
 
   OSVERSIONINFO version{};

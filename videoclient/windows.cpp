@@ -232,6 +232,10 @@ LRESULT mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &client)) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize = minimumTrackSize(outer, client, g_windows.ribbonHeight);
+        // The system's own limit (about the screen) holds when it is the smaller.
+        const POINT most = maximumTrackSize(outer, client, g_windows.ribbonHeight);
+        info->ptMaxTrackSize.x = std::min(info->ptMaxTrackSize.x, most.x);
+        info->ptMaxTrackSize.y = std::min(info->ptMaxTrackSize.y, most.y);
       }
       return 0;
     }

@@ -25,4 +25,16 @@ struct FrameRect {
 };
 FrameRect frame_around_video(int panel_left, int panel_top, int panel_width, int video_width, int video_height);
 
+// The panel's top-left corner at start-up: the stored one, moved as little
+// as it takes for the panel and the frame above it to lie on the desktop
+// (a place stored while the panel was hidden, or none at all, would leave
+// one of them off the screen). Aligned to the desktop's top-left corner when
+// they are larger than it.
+win::POINT panel_start_place(int left, int top, int panel_width, int panel_height, int video_width,
+                             int video_height, const win::RECT& desktop);
+
+// The panel's top-left corner when it is shown again: the remembered one
+// when the panel lies at least partly on the desktop, else moved onto it.
+win::POINT panel_shown_place(int left, int top, int panel_width, int panel_height, const win::RECT& desktop);
+
 }  // namespace marvex

@@ -99,19 +99,26 @@ TEST_F(Modes, FullVideoWithoutTheVideoWindowMovesNothing) {
   EXPECT_EQ(locked_items_enabled(), std::vector<bool>(6, false));
   EXPECT_EQ(panel->BoundsRect(), Bounds(400, 600, 327, 60));
   EXPECT_EQ(frame->BoundsRect(), Bounds(394, 339, 338, 261));
-  // Switching off runs the hide-panel step on a panel that was not hidden.
-  items().FullVideo->Click();
-  EXPECT_EQ(panel->Left(), 2000);
-  EXPECT_TRUE(marvex::panel_state().PanelHidden);
-}
-
-TEST_F(Modes, FullVideoOverAHiddenPanelBringsItBackMeanwhile) {
-  items().HidePanel->Click();
+  // Switching off leaves the panel where it is: it was never hidden.
   items().FullVideo->Click();
   EXPECT_EQ(panel->BoundsRect(), Bounds(400, 600, 327, 60));
+  EXPECT_FALSE(marvex::panel_state().PanelHidden);
+}
+
+// Full video over a hidden panel keeps it hidden, and switching off brings
+// panel, frame and picture back on the screen (before, the panel came back
+// during full video and was hidden again after it, frame and picture with
+// it off the screen).
+TEST_F(Modes, FullVideoOverAHiddenPanelBringsEverythingBackAfterIt) {
+  const TRect frame_before = frame->BoundsRect();
+  items().HidePanel->Click();
   items().FullVideo->Click();
   EXPECT_EQ(panel->Left(), 2000);
-  EXPECT_EQ(items().HidePanel->Caption(), "Show P&anel");
+  items().FullVideo->Click();
+  EXPECT_EQ(panel->BoundsRect(), Bounds(400, 600, 327, 60));
+  EXPECT_FALSE(marvex::panel_state().PanelHidden);
+  EXPECT_EQ(items().HidePanel->Caption(), "Hide P&anel");
+  EXPECT_EQ(frame->BoundsRect(), frame_before);
 }
 
 TEST_F(Modes, HidePanelTwiceReturnsThePanelExactly) {

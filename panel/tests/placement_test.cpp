@@ -45,3 +45,39 @@ TEST(Placement, RoundingHalvesGoToTheEvenNeighbour) {
 }
 
 }  // namespace
+
+// Start-up: panel (327 x 60) and the frame above it (338 x 261 around a
+// 320 x 240 picture) end on a 1024 x 768 desktop, moved as little as it takes.
+TEST(Placement, TheStartPlaceKeepsPanelAndFrameOnTheDesktop) {
+  struct Case {
+    const char* name;
+    int left, top;
+    int expectedLeft, expectedTop;
+  };
+  const Case cases[] = {
+      {"stored while hidden", 2000, 600, 1024 - 332, 600},
+      {"no stored place", 0, 0, 6, 261},
+      {"on the screen", 348, 420, 348, 420},
+      {"below the bottom", 348, 900, 348, 768 - 60},
+      {"far left and up", -5000, -5000, 6, 261},
+  };
+  const win::RECT desktop{0, 0, 1024, 768};
+  for (const Case& c : cases) {
+    const win::POINT p = marvex::panel_start_place(c.left, c.top, 327, 60, 320, 240, desktop);
+    EXPECT_EQ(p.x, c.expectedLeft) << c.name;
+    EXPECT_EQ(p.y, c.expectedTop) << c.name;
+    const marvex::FrameRect f = marvex::frame_around_video(p.x, p.y, 327, 320, 240);
+    EXPECT_GE(f.left, 0) << c.name;
+    EXPECT_LE(f.left + f.width, 1024) << c.name;
+    EXPECT_GE(f.top, 0) << c.name;
+  }
+  // A desktop on a second monitor's coordinates: the place follows it.
+  const win::POINT off = marvex::panel_start_place(2000, 600, 327, 60, 320, 240, win::RECT{-1280, 0, 1024, 768});
+  EXPECT_EQ(off.x, 1024 - 332);
+
+  // Showing a hidden panel again keeps a place partly on the desktop and
+  // brings back one off it.
+  EXPECT_EQ(marvex::panel_shown_place(-100, 500, 327, 60, desktop).x, -100);
+  EXPECT_EQ(marvex::panel_shown_place(2000, 500, 327, 60, desktop).x, 1024 - 327);
+  EXPECT_EQ(marvex::panel_shown_place(100, -300, 327, 60, desktop).y, 0);
+}

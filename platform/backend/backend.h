@@ -270,9 +270,13 @@ public:
   virtual win::SHORT vk_key_scan(char32_t ch) { return us_layout_vk_key_scan(ch); }
 
   // -- Clipboard ----------------------------------------------------------
-  // This process now owns the clipboard with these contents. The default
-  // keeps them in memory, which is all one process needs.
-  virtual void clipboard_publish(const ClipboardData& data) { m_clipboard = data; }
+  // This process now owns the clipboard with these contents; false when the
+  // display gave the clipboard to nobody (the contents went nowhere). The
+  // default keeps them in memory, which is all one process needs.
+  virtual bool clipboard_publish(const ClipboardData& data) {
+    m_clipboard = data;
+    return true;
+  }
   // The clipboard's current contents, whoever owns them.
   virtual ClipboardData clipboard_read() { return m_clipboard; }
 

@@ -280,6 +280,10 @@ bool FontInstance::has_char(char32_t c) const {
   return m_face && FT_Get_Char_Index(static_cast<FT_Face>(m_face), c) != 0;
 }
 
+// Glyphs with more coverage bytes than this (about 360 pixels square) are
+// not cached: a few sizes of them would keep hundreds of MB.
+constexpr std::size_t kLargeGlyphBytes = 128 * 1024;
+
 const Glyph& FontInstance::glyph(char32_t c) {
   if (c < m_fast.size() && m_fast[c]) return *m_fast[c];
   auto it = m_glyphs.find(c);
@@ -296,11 +300,15 @@ const Glyph& FontInstance::glyph(char32_t c) {
     }
     if (m_fallback && m_fallback->has_char(c)) {
       Glyph copy = m_fallback->glyph(c);
+      if (copy.coverage.size() > kLargeGlyphBytes) {
+        m_large = std::move(copy);
+        return m_large;
+      }
       g = &m_glyphs.emplace(c, std::move(copy)).first->second;
     }
   }
   if (!g) g = &render(c);
-  if (c < m_fast.size()) m_fast[c] = g;
+  if (c < m_fast.size() && g != &m_large) m_fast[c] = g;
   return *g;
 }
 
@@ -339,6 +347,10 @@ const Glyph& FontInstance::render(char32_t c) {
         }
       }
     }
+  }
+  if (g.coverage.size() > kLargeGlyphBytes) {
+    m_large = std::move(g);
+    return m_large;
   }
   return m_glyphs.insert_or_assign(c, std::move(g)).first->second;
 }

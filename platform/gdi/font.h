@@ -63,6 +63,9 @@ class FontInstance {
   const FontMetrics& metrics() const { return m_metrics; }
   const std::string& family() const { return m_family; }
   // Characters the face lacks come from a fallback face of the same size.
+  // The reference holds until the next glyph() call on this instance: a
+  // very large glyph (a screen-sized picture's text) is rendered anew each
+  // time instead of staying in the cache for good.
   const Glyph& glyph(char32_t c);
   int advance(char32_t c) { return glyph(c).advance; }
 
@@ -78,6 +81,7 @@ class FontInstance {
   bool m_fallback_tried = false;
   std::array<const Glyph*, 0x180> m_fast{};  // Latin-1 and Latin Extended-A
   std::unordered_map<char32_t, Glyph> m_glyphs;
+  Glyph m_large;  // the last glyph too large to keep
 };
 
 // The instance that draws `font` (resolved on first use).

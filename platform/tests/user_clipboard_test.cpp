@@ -3,6 +3,7 @@
 // another program put there, the change notifications, and misuse.
 #include "user_support.h"
 
+#include "backend/headless/headless_backend.h"
 #include "gdi/bitmap.h"
 #include "user/core.h"
 
@@ -158,6 +159,38 @@ TEST_F(Clipboard, MisuseAndMalformedDataAreRefused) {
   HANDLE raw = GetClipboardData(CF_DIB);
   ASSERT_NE(raw, nullptr);
   EXPECT_EQ(GlobalSize(raw), 16u);
+  CloseClipboard();
+}
+
+// A display that gives the clipboard to nobody (on X11: the server kept
+// another program's claim): the copy fails where the program can see it.
+class RefusingDisplay : public platform::HeadlessBackend {
+ public:
+  RefusingDisplay() : HeadlessBackend(800, 600) {}
+  bool clipboard_publish(const platform::ClipboardData&) override { return false; }
+};
+
+TEST_F(Clipboard, ACopyTheDisplayRefusesFailsOnCloseAndLeavesNothingOfOurs) {
+  platform::use_backend(std::make_unique<RefusingDisplay>());
+  WNDCLASS wc{};
+  wc.lpfnWndProc = recording_proc;
+  wc.lpszClassName = kClass;
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND owner = top("owner", WS_POPUP, 0, 0, 1, 1);
+  HWND viewer = top("viewer", WS_POPUP, 0, 0, 1, 1);
+  SetClipboardViewer(viewer);
+  recorder().clear();
+  DWORD seq = GetClipboardSequenceNumber();
+
+  ASSERT_TRUE(OpenClipboard(owner));
+  ASSERT_TRUE(EmptyClipboard());
+  ASSERT_NE(SetClipboardData(CF_BITMAP, picture(4, 3, 0x00FF0000)), nullptr);
+  EXPECT_FALSE(CloseClipboard()) << "the picture never reached the clipboard";
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+  EXPECT_EQ(GetClipboardSequenceNumber(), seq) << "nothing changed for anyone";
+  EXPECT_EQ(recorder().count(viewer, WM_DRAWCLIPBOARD), 0);
+  EXPECT_TRUE(OpenClipboard(owner)) << "the clipboard is closed again";
   CloseClipboard();
 }
 

@@ -269,7 +269,15 @@ BOOL CloseClipboard() {
   c.open = false;
   if (c.changed) {
     c.changed = false;
-    backend().clipboard_publish(snapshot());
+    if (!backend().clipboard_publish(snapshot())) {
+      // The display gave the clipboard to nobody: what is on it is still
+      // another program's, so the copy failed and the new contents go.
+      free_items();
+      c.ours = false;
+      c.owner = nullptr;
+      g_remote_fetched = false;
+      return FALSE;
+    }
     notify_change();
   }
   return TRUE;

@@ -164,6 +164,9 @@ void place_toplevel(Window* w, HWND insert_after, bool move_owned) {
       order.insert(order.begin() + static_cast<std::ptrdiff_t>(wi), owned.begin(), owned.end());
     }
   }
+  // To the top means above other programs' windows too, which this order
+  // does not hold: the display is told again even when ours did not change.
+  if (where == Where::Top) w->top->told_above = ~NativeId{0};
   sync_stack();
 }
 

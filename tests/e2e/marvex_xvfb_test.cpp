@@ -93,7 +93,9 @@ protected:
   }
   void TearDown() override { m_scratch.leave(HasFailure()); }
 
-  // The shipped settings file with the panel's place, the station and the design.
+  // The shipped settings file with the panel's place (none with kNoPlace),
+  // the station and the design.
+  static constexpr int kNoPlace = -100000;
   void write_settings(int design, int panel_left = 350, int panel_top = 600) {
     std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
     std::stringstream text;
@@ -107,9 +109,10 @@ protected:
     std::string head = "[TV]\n";
     std::size_t at = ini.find(head);
     ASSERT_NE(at, std::string::npos);
-    ini.insert(at + head.size(), "PanelLeft=" + std::to_string(panel_left) + "\nPanelTop=" +
-                                     std::to_string(panel_top) + "\nWidth=320\nHeight=240\nDesign=" +
-                                     std::to_string(design) + "\n");
+    const std::string place = panel_left == kNoPlace ? std::string()
+                                                     : "PanelLeft=" + std::to_string(panel_left) + "\nPanelTop=" +
+                                                           std::to_string(panel_top) + "\n";
+    ini.insert(at + head.size(), place + "Width=320\nHeight=240\nDesign=" + std::to_string(design) + "\n");
     // Meridian News, a station with a picture, on channel 8.
     std::size_t cur = ini.find("CurChannel=1\n");
     ASSERT_NE(cur, std::string::npos);
@@ -312,6 +315,135 @@ TEST_F(MarvexOnX, FullVideoCoversTheScreenAndComesBack) {
     EXPECT_TRUE(wait_until([&] { return same(rect_of(panel), panel_before); }, 5s));
     std::this_thread::sleep_for(400ms);
     expect_picture_in_skin(dpy, 0, std::string("marvex_x11_after_full_video") + (wm ? "_wm" : "") + ".png");
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
+// Nothing of the suite is left off the screen: a start from a place stored
+// while the panel was hidden, a start with no place, and Full Video switched
+// on and off over a hidden panel all end with panel and frame shown on the
+// screen and the picture inside the frame.
+TEST_F(MarvexOnX, EveryWindowIsOnTheScreenAfterStartAndFullVideoOverAHiddenPanel) {
+  struct Case {
+    const char* name;
+    int left, top;      // stored place (kNoPlace: none)
+    int expected_top;   // where the panel's top edge ends
+    bool full_video;    // hide the panel, then Full Video on and off
+  };
+  const Case cases[] = {
+      {"PanelLeft=2000", 2000, 600, 600, false},
+      {"no PanelLeft, PanelTop", kNoPlace, 0, 261, false},
+      {"Full Video over a hidden panel", 350, 600, 600, true},
+  };
+  for (bool wm : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (wm ? ", openbox" : ", no window manager"));
+      telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+      ASSERT_TRUE(x.ok()) << x.error();
+      telvana::test::DisplayReset guard;
+      write_settings(0, c.left, c.top);
+      start(x, c.expected_top);
+      win::HWND panel = win::FindWindow("TForm1", "Telvana");
+      ASSERT_NE(panel, nullptr);
+      if (c.full_video) {
+        auto menu_key = [&](const char* key) {
+          const win::RECT fr = rect_of(m_frame);
+          telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130)});
+          telvana::test::xdotool(x, {"click", "3"}, 400ms);  // the menu opens
+          telvana::test::xdotool(x, {"key", key});
+        };
+        // Hide Panel by its key, over the frame.
+        const win::RECT fr = rect_of(m_frame);
+        telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130)});
+        telvana::test::xdotool(x, {"click", "1"});
+        telvana::test::xdotool(x, {"key", "Delete"});
+        ASSERT_TRUE(wait_until([&] { return rect_of(panel).left == 2000; }, 5s));
+        menu_key("f");  // &Full Video
+        ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).left == -10; }, 5s)) << "no full video";
+        ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).right == 1034; }, 5s)) << "the frame kept its size";
+        telvana::test::xdotool(x, {"mousemove", "500", "400", "click", "1"});
+        telvana::test::xdotool(x, {"key", "ctrl+f"});
+        ASSERT_TRUE(wait_until([&] { return rect_of(m_frame).left != -10; }, 5s));
+      }
+      const win::RECT screen{0, 0, 1024, 768};
+      auto on_screen = [&](win::HWND h) {
+        const win::RECT r = rect_of(h);
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right && r.bottom <= screen.bottom;
+      };
+      EXPECT_TRUE(wait_until([&] { return on_screen(panel) && on_screen(m_frame); }, 5s))
+          << "panel at " << rect_of(panel).left << "," << rect_of(panel).top << ", frame at " << rect_of(m_frame).left
+          << "," << rect_of(m_frame).top;
+      EXPECT_TRUE(win::IsWindowVisible(panel));
+      EXPECT_TRUE(win::IsWindowVisible(m_frame));
+      EXPECT_TRUE(wait_until([&] { return rect_of(m_frame).bottom == rect_of(panel).top; }, 5s));
+      EXPECT_TRUE(wait_until(
+          [&] {
+            const win::RECT v = rect_of(m_video), f = rect_of(m_frame);
+            return v.left >= f.left && v.right <= f.right && v.top >= f.top && v.bottom <= f.bottom;
+          },
+          5s))
+          << "the picture is not inside the frame";
+      std::this_thread::sleep_for(400ms);
+      Display* dpy = XOpenDisplay(x.display().c_str());
+      ASSERT_NE(dpy, nullptr);
+      std::string shot = std::string("marvex_x11_on_screen_") + (c.full_video ? "full_video" : c.left == 2000 ? "hidden_place" : "no_place") +
+                         (wm ? "_wm" : "") + ".png";
+      platform::write_png(std::string(TELVANA_TEST_DIR) + "/" + shot, grab(dpy, screen));
+      XCloseDisplay(dpy);
+      stop(x);
+    }
+  }
+}
+
+// On Top keeps panel and frame above another program's window that raises
+// itself, with and without a window manager; switched off, it leaves no
+// window of the suite above it.
+TEST_F(MarvexOnX, OnTopHoldsWhileOnAndLeavesNothingAboveWhenOff) {
+  for (bool wm : {false, true}) {
+    SCOPED_TRACE(wm ? "openbox" : "no window manager");
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    write_settings(0);
+    start(x);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const Window panel = telvana::test::x_window_of_class(dpy, "TForm1");
+    const Window frame = telvana::test::x_window_of_class(dpy, "TForm7");
+    ASSERT_NE(panel, 0u);
+    ASSERT_NE(frame, 0u);
+    using telvana::test::x_stack_place;
+    const Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 800, 600, 0, 0, 0xFFFFFF);
+    XStoreName(dpy, other, "another program");
+    XMapRaised(dpy, other);
+    XSync(dpy, False);
+    auto suite_above = [&] { return x_stack_place(dpy, panel) > x_stack_place(dpy, other) && x_stack_place(dpy, frame) > x_stack_place(dpy, other); };
+    auto suite_below = [&] { return x_stack_place(dpy, panel) < x_stack_place(dpy, other) && x_stack_place(dpy, frame) < x_stack_place(dpy, other); };
+    ASSERT_TRUE(wait_until(suite_below, 5s)) << "the other window never came up";
+    auto on_top_key = [&] {
+      // Ctrl+T over the frame's edge, which the other window leaves free.
+      const win::RECT fr = rect_of(m_frame);
+      XRaiseWindow(dpy, other);
+      XSync(dpy, False);
+      XLowerWindow(dpy, other);
+      XSync(dpy, False);
+      telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130), "click", "1"});
+      telvana::test::xdotool(x, {"key", "ctrl+t"}, 300ms);
+    };
+
+    on_top_key();  // on
+    XRaiseWindow(dpy, other);
+    XSync(dpy, False);
+    EXPECT_TRUE(wait_until(suite_above, 3s)) << "On Top did not hold when the other window raised itself";
+
+    on_top_key();  // off
+    XRaiseWindow(dpy, other);
+    XSync(dpy, False);
+    EXPECT_TRUE(wait_until(suite_below, 3s)) << "a window of the suite stayed above after On Top went off: panel "
+                                              << x_stack_place(dpy, panel) << ", frame " << x_stack_place(dpy, frame)
+                                              << ", other " << x_stack_place(dpy, other);
+    XDestroyWindow(dpy, other);
     XCloseDisplay(dpy);
     stop(x);
   }

@@ -33,7 +33,9 @@ constexpr win::WORD kSetChannel = 20101;
 constexpr win::WORD kSetBrightness = 20102;
 constexpr win::WORD kSetContrast = 20103;
 constexpr win::WORD kSetColor = 20107;
+constexpr win::WORD kMoveAbove = 20108;
 constexpr win::WORD kResize = 20109;
+constexpr win::WORD kSnapshot = 20111;
 constexpr win::WORD kMove = 20112;
 
 win::LPARAM pair(int high, int low) {
@@ -167,6 +169,208 @@ TEST_F(VexelOnX, ShowsTheChannelPerformsCommandsFromAnotherProgramAndWritesItsGe
   const std::string settings = readFile(m_folder + "/MARVEX.INI");
   EXPECT_NE(settings.find("Top=80\nLeft=100\nWidth=160\nHeight=120\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Driver32=ATIDRV32.DLL"), std::string::npos) << settings;
+}
+
+// A snapshot asked for by another program lands on the clipboard whoever
+// had it last and whatever the user did in the video client before: the
+// claim carries a fresh server time, not the time of the last click, which
+// the server would refuse once another client took the clipboard after it.
+TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
+  struct Case {
+    const char* name;
+    bool clickFirst;    // the user clicked the picture (its own snapshot)
+    bool foreignOwner;  // then another program copied something
+  };
+  const Case cases[] = {
+      {"no input, clipboard free", false, false},
+      {"no input, foreign owner", false, true},
+      {"after a click, clipboard ours", true, false},
+      {"after a click, foreign owner since", true, true},
+  };
+  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    telvana::test::Xvfb x({.width = 800, .height = 600});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+    ASSERT_GT(vexel, 0);
+    const win::HWND window = waitForWindow("MARVEX", 10s);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    if (c.clickFirst) {
+      telvana::test::xdotool(x, {"mousemove", "220", "160", "click", "1"}, 400ms);
+      EXPECT_NE(XGetSelectionOwner(dpy, clipboard), 0u) << "the click's own snapshot";
+    }
+    Window foreign = 0;
+    if (c.foreignOwner) {
+      foreign = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+      XSetSelectionOwner(dpy, clipboard, foreign, CurrentTime);
+      XSync(dpy, False);
+      ASSERT_EQ(XGetSelectionOwner(dpy, clipboard), foreign);
+    }
+
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, kSnapshot, 0), 1) << "the copy reports success";
+    const Window owner = XGetSelectionOwner(dpy, clipboard);
+    EXPECT_NE(owner, 0u);
+    EXPECT_NE(owner, foreign) << "the other program still owns the clipboard";
+    // What any program pasting now gets: the 320 x 240 picture.
+    ASSERT_TRUE(win::OpenClipboard(nullptr));
+    const win::HANDLE dib = win::GetClipboardData(win::CF_DIB);
+    ASSERT_NE(dib, nullptr);
+    const auto* header = static_cast<const std::int32_t*>(win::GlobalLock(dib));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header[1], 320);
+    EXPECT_EQ(std::abs(header[2]), 240);
+    win::GlobalUnlock(dib);
+    win::CloseClipboard();
+
+    if (foreign) XDestroyWindow(dpy, foreign);
+    XCloseDisplay(dpy);
+    win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+  }
+}
+
+// The private memory a process holds, in MB, -1 when it cannot be read.
+// The overlay plane is left out: a shared object of fixed size that the
+// panel maps as well.
+long residentMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8)) / 1024;
+  return -1;
+}
+
+// Every size a sender or the settings file gives stays within 160 x 120 ..
+// 8192 x 8192 for the video area, and memory comes back when it shrinks.
+TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
+  telvana::test::Xvfb x({.width = 800, .height = 600});
+  ASSERT_TRUE(x.ok()) << x.error();
+  telvana::test::DisplayReset guard;
+  struct Stored {
+    const char* width;
+    const char* height;
+    int expectedWidth, expectedHeight;
+  };
+  const Stored stored[] = {{"0", "0", 160, 120}, {"-1", "-1", 160, 120}, {"70000", "70000", 8192, 8192},
+                           {"50", "30", 160, 120}};
+  for (const Stored& st : stored) {
+    SCOPED_TRACE(std::string("settings Width=") + st.width + " Height=" + st.height);
+    std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=0\nLeft=0\nWidth=" << st.width << "\nHeight=" << st.height
+                                            << "\n[Config]\nDriver32=ATIDRV32.DLL\n";
+    const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+    const win::HWND window = waitForWindow("MARVEX", 10s);
+    ASSERT_NE(window, nullptr);
+    // Found as soon as it exists; sized and mapped a moment later.
+    ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+    win::RECT rect{};
+    ASSERT_TRUE(win::GetWindowRect(window, &rect));
+    // The sizing frame, 4 pixels a side, surrounds the video area.
+    EXPECT_EQ(rect.right - rect.left, st.expectedWidth + 8);
+    EXPECT_EQ(rect.bottom - rect.top, st.expectedHeight + 8);
+    win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+    const std::string settings = readFile(m_folder + "/MARVEX.INI");
+    EXPECT_NE(settings.find("Width=" + std::to_string(st.expectedWidth) + "\nHeight=" +
+                            std::to_string(st.expectedHeight) + "\n"),
+              std::string::npos)
+        << settings;
+  }
+
+  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=0\nLeft=0\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+  const win::HWND window = waitForWindow("MARVEX", 10s);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+  std::this_thread::sleep_for(1s);
+  const long start = residentMb(vexel);
+  ASSERT_GT(start, 0);
+  struct Asked {
+    int width, height;
+    int expectedWidth, expectedHeight;
+  };
+  const Asked asked[] = {{50, 30, 160, 120},       {0, 0, 160, 120},         {10000, 10000, 8192, 8192},
+                         {65535, 65535, 8192, 8192}, {320, 240, 320, 240}};
+  for (const Asked& a : asked) {
+    SCOPED_TRACE("CMD_RESIZE " + std::to_string(a.width) + " x " + std::to_string(a.height));
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, kResize, pair(a.width, a.height)), 0);
+    win::RECT rect{};
+    // This process learns the new size from the server a moment later.
+    telvana::test::wait_until(
+        [&] {
+          win::SendMessage(window, win::WM_NULL, 0, 0);
+          return win::GetWindowRect(window, &rect) && rect.right - rect.left == a.expectedWidth + 8 &&
+                 rect.bottom - rect.top == a.expectedHeight + 8;
+        },
+        3s);
+    EXPECT_EQ(rect.right - rect.left, a.expectedWidth + 8);
+    EXPECT_EQ(rect.bottom - rect.top, a.expectedHeight + 8);
+    std::this_thread::sleep_for(300ms);  // a few frames at this size
+    // The largest picture costs what it must (its canvas, frame and card
+    // at 256 MB each), not the 17 GB that 65000 x 65000 took.
+    EXPECT_LT(residentMb(vexel), start + 2000);
+  }
+  // The large picture's memory comes back once a frame of the small size is made.
+  EXPECT_TRUE(telvana::test::wait_until([&] { return residentMb(vexel) < start + 64; }, 3s))
+      << residentMb(vexel) << " MB against " << start << " MB at the start";
+  win::SendMessage(window, win::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+}
+
+// The move commands raise the video window to the top of the stacking
+// order, over another program's window that lay above it.
+TEST_F(VexelOnX, MoveCommandsRaiseTheWindowOverAnotherProgramsWindow) {
+  struct Case {
+    const char* name;
+    bool windowManager;
+    win::WORD command;
+  };
+  const Case cases[] = {
+      {"CMD_MOVE, no window manager", false, kMove},
+      {"CMD_MOVE_ABOVE, no window manager", false, kMoveAbove},
+      {"CMD_MOVE, openbox", true, kMove},
+      {"CMD_MOVE_ABOVE, openbox", true, kMoveAbove},
+  };
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=100\nLeft=100\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    telvana::test::Xvfb x({.width = 800, .height = 600, .window_manager = c.windowManager});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+    const win::HWND window = waitForWindow("MARVEX", 10s);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(telvana::test::wait_until([&] { return win::IsWindowVisible(window) != 0; }, 5s));
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    Window video = None;
+    ASSERT_TRUE(telvana::test::wait_until(
+        [&] { return (video = telvana::test::x_window_named(dpy, "MARVEX", true)) != None; }, 5s));
+
+    // Another program's window comes up over the video.
+    const Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 50, 50, 500, 400, 0, 0, 0xFFFFFF);
+    XStoreName(dpy, other, "another program");
+    XMapRaised(dpy, other);
+    XSync(dpy, False);
+    using telvana::test::x_stack_place;
+    ASSERT_TRUE(telvana::test::wait_until([&] { return x_stack_place(dpy, other) > x_stack_place(dpy, video); }, 5s))
+        << "the other window never came over the video";
+
+    EXPECT_EQ(win::SendMessage(window, win::WM_COMMAND, c.command, pair(200, 400)), 0);
+    EXPECT_TRUE(telvana::test::wait_until([&] { return x_stack_place(dpy, video) > x_stack_place(dpy, other); }, 3s))
+        << "the video window stayed below the other program's window";
+
+    XDestroyWindow(dpy, other);
+    XCloseDisplay(dpy);
+    win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
+  }
 }
 
 }  // namespace

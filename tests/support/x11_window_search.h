@@ -2,6 +2,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <string>
 #include <vector>
@@ -47,6 +48,52 @@ inline Window x_window_named(Display* dpy, const std::string& title, bool viewab
     if (kids) XFree(kids);
   }
   return None;
+}
+
+// The same search by the window's class (the second string of WM_CLASS).
+inline Window x_window_of_class(Display* dpy, const std::string& res_class) {
+  XSync(dpy, False);
+  auto* previous = XSetErrorHandler(ignore_x_errors);
+  Window found = None;
+  std::vector<Window> todo{DefaultRootWindow(dpy)};
+  while (!todo.empty() && found == None) {
+    Window cur = todo.back(), root = None, parent = None, *kids = nullptr;
+    todo.pop_back();
+    unsigned n = 0;
+    if (!XQueryTree(dpy, cur, &root, &parent, &kids, &n)) continue;
+    for (unsigned i = 0; i < n && found == None; ++i) {
+      XClassHint hint{};
+      if (XGetClassHint(dpy, kids[i], &hint)) {
+        if (hint.res_class && res_class == hint.res_class) found = kids[i];
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+      }
+      todo.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+  }
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// Where a window stands among the root's children, bottom first (the place
+// of its window manager's frame when it has one); -1 when it is not there.
+inline int x_stack_place(Display* dpy, Window w) {
+  Window root = None, parent = None, *kids = nullptr;
+  unsigned n = 0;
+  for (;;) {
+    if (!XQueryTree(dpy, w, &root, &parent, &kids, &n)) return -1;
+    if (kids) XFree(kids);
+    if (parent == root) break;
+    w = parent;
+  }
+  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return -1;
+  int place = -1;
+  for (unsigned i = 0; i < n; ++i)
+    if (kids[i] == w) place = static_cast<int>(i);
+  if (kids) XFree(kids);
+  return place;
 }
 
 }  // namespace telvana::test

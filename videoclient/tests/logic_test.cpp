@@ -256,7 +256,18 @@ TEST(Geometry, StartValuesAndTheWrittenText) {
   EXPECT_EQ(state.sizableFrame, 1);
   EXPECT_EQ(state.userWindowSizes[2].width, 320);
   EXPECT_EQ(state.userWindowSizes[2].height, 240);
-  EXPECT_EQ(state.videoWidth, 70000 & 0xFFFF);
+  EXPECT_EQ(state.videoWidth, 8192) << "bounded, not wrapped into 16 bits";
+
+  // Whatever the settings file holds, the video area starts within bounds.
+  struct Stored { LONG width, height; WORD expectedWidth, expectedHeight; };
+  const Stored sizes[] = {{0, 0, 160, 120}, {-1, -1, 160, 120}, {70000, 70000, 8192, 8192},
+                          {50, 30, 160, 120}, {8192, 8192, 8192, 8192}, {640, 121, 640, 121}};
+  for (const Stored& size : sizes) {
+    ClientState bounded;
+    initClientState(bounded, StoredGeometry{0, 0, size.width, size.height});
+    EXPECT_EQ(bounded.videoWidth, size.expectedWidth) << size.width;
+    EXPECT_EQ(bounded.videoHeight, size.expectedHeight) << size.height;
+  }
 
   GeometryText text = geometryText(state);
   EXPECT_STREQ(text.top, "0");

@@ -141,7 +141,9 @@ bool Presenter::ensure(int width, int height) {
   m_height = height;
   m_next = 0;
   if (m_keep_copy) {
-    m_copy.assign(static_cast<std::size_t>(width) * height, 0);
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    if (n < m_copy.capacity() / 2) std::vector<std::uint32_t>().swap(m_copy);  // shrank: memory back
+    m_copy.assign(n, 0);
     m_copy_complete = false;
   }
   return true;

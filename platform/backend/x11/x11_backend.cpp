@@ -199,6 +199,7 @@ bool X11Backend::handle(XEvent& ev) {
     return true;
   }
   keep_popups_above(ev);
+  keep_topmost_above(ev);
   if (m_clipboard_x->handle(ev)) return true;
   if (m_tray_x->handle(ev, m_tray_events)) return true;
   if (m_desktop->handle(ev, m_overlay)) return true;
@@ -226,9 +227,16 @@ bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
       return false;
     case ReparentNotify:
       w.parent = ev.xreparent.parent;
-      // A parked window the manager let go sits where its frame was.
+      // A parked window the manager let go sits where its frame was: it
+      // goes where the core put it meanwhile, and is shown there when a
+      // move brought it back on the screen before the manager let it go.
       if (w.parked && w.parent == m_c->root()) {
         move_to_client(w);
+        if (w.unpark_on_release) {
+          w.unpark_on_release = false;
+          w.requested.push_back(w.client);
+          unpark(w);
+        }
         XFlush(m_c->dpy());
       }
       return false;
@@ -401,6 +409,27 @@ void X11Backend::keep_popups_above(const XEvent& ev) {
     w = ev.xmap.window;
   if (w == None || std::find(m_popups.begin(), m_popups.end(), w) != m_popups.end()) return;
   for (Window p : m_popups) XRaiseWindow(m_c->dpy(), p);
+  XFlush(m_c->dpy());
+}
+
+void X11Backend::keep_topmost_above(const XEvent& ev) {
+  if (m_c->has_window_manager()) return;
+  Window w = None;
+  if (ev.type == ConfigureNotify && ev.xconfigure.event == m_c->root() && !ev.xconfigure.override_redirect)
+    w = ev.xconfigure.window;
+  else if (ev.type == MapNotify && ev.xmap.event == m_c->root() && !ev.xmap.override_redirect)
+    w = ev.xmap.window;
+  if (w == None) return;
+  std::vector<Window> ours;
+  for (auto& [k, win] : m_windows)
+    if (win.topmost && win.mapped && k != w) ours.push_back(k);
+  if (ours.empty() || find(w)) return;
+  // Another program's topmost window (any of the suite's marks itself so)
+  // may stay where it is: raising over it would start a raising match.
+  if (auto st = read_card32(m_c->dpy(), w, m_c->atoms()._NET_WM_STATE, XA_ATOM, 64))
+    if (std::find(st->begin(), st->end(), static_cast<std::uint32_t>(m_c->atoms()._NET_WM_STATE_ABOVE)) != st->end())
+      return;
+  for (Window k : ours) XRaiseWindow(m_c->dpy(), k);
   XFlush(m_c->dpy());
 }
 
@@ -579,8 +608,12 @@ void X11Backend::set_geometry(NativeId id, const RECT& rect) {
   if (w->parked) {
     w->client = r;
     w->requested.clear();
-    if (w->parent == m_c->root()) move_to_client(*w);
-    if (!off) {
+    const bool released = w->parent == m_c->root();
+    if (released) move_to_client(*w);
+    // Still in the manager's frame, the window would be mapped there with
+    // its old place and size: it is shown once the manager lets it go.
+    w->unpark_on_release = !off && !released;
+    if (!off && released) {
       w->requested.push_back(r);
       unpark(*w);
     }
@@ -660,6 +693,7 @@ void X11Backend::show(NativeId id, ShowState state, bool activate_it) {
   bool shown = state == ShowState::Normal || state == ShowState::Maximized;
   if (w->parked && !shown) {
     w->parked = false;
+    w->unpark_on_release = false;
     XDeleteProperty(dpy, xid, m_c->atoms().TELVANA_PARKED);
   } else if (shown && (w->parked || (!w->mapped && off_screen(*w, w->client)))) {
     // Shown off the screen: parked until a move brings it back.
@@ -870,9 +904,13 @@ win::SHORT X11Backend::vk_key_scan(char32_t ch) { return m_keyboard->vk_key_scan
 
 // ---- Clipboard, tray, desktop -----------------------------------------------------
 
-void X11Backend::clipboard_publish(const ClipboardData& data) {
+bool X11Backend::clipboard_publish(const ClipboardData& data) {
   m_clipboard = data;
-  m_clipboard_x->publish(data, m_c->last_user_time());
+  // A fresh server time, never the last input's: a copy asked for by
+  // another program (a snapshot command) comes after that input, and
+  // another client may have taken the clipboard in between. The server
+  // ignores a claim older than the last change of owner.
+  return m_clipboard_x->publish(data, 0);
 }
 
 ClipboardData X11Backend::clipboard_read() { return m_clipboard_x->read(); }

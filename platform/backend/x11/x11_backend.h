@@ -82,7 +82,7 @@ class X11Backend final : public Backend, private MessageHost {
   void warp_pointer(POINT screen) override;
   win::SHORT vk_key_scan(char32_t ch) override;
 
-  void clipboard_publish(const ClipboardData& data) override;
+  bool clipboard_publish(const ClipboardData& data) override;
   ClipboardData clipboard_read() override;
 
   void tray_set(std::uint32_t id, const TrayIconSpec& icon) override;
@@ -109,6 +109,7 @@ class X11Backend final : public Backend, private MessageHost {
     Extents frame;
     bool mapped = false;
     bool parked = false;      // shown, withdrawn while wholly off the screen
+    bool unpark_on_release = false;  // back on the screen before the manager let it go
     bool topmost = false;
     bool wants_full_copy = false;  // asked the core for a full present for the overlay
     std::unique_ptr<Presenter> presenter;
@@ -139,6 +140,9 @@ class X11Backend final : public Backend, private MessageHost {
   // count, so two programs' popups never take turns raising themselves.
   void note_popup(Window xid, bool open);
   void keep_popups_above(const XEvent& ev);
+  // Without a window manager nobody keeps topmost windows above: when
+  // another client's window that is not topmost comes up, ours go over it.
+  void keep_topmost_above(const XEvent& ev);
 
   // MessageHost
   bool is_local(Window w) override;
