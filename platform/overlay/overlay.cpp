@@ -9,6 +9,13 @@
 // frame's bytes), whoever made the object. A writer that cannot back the
 // header removes the object it made.
 //
+// Wake-ups: two futex words in the header. `frame_word` moves with every
+// change, `place_word` only when the shown rectangle, the plane's activity
+// or its owner change. The writer wakes both words' waiters (any process)
+// as it changes them; a writer that removes a plane first moves its words,
+// so whoever waits on the old object learns it is gone. OverlayWatch's
+// thread waits on one of them and tells its process through an eventfd.
+//
 // Names: the display's name "/telvana-overlay-<uid>-x-<display>" (or the
 // in-memory one). When someone else holds it (another user made it first),
 // the writer makes "<name>-<8 hex digits>" of its own instead, and readers,
@@ -22,7 +29,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <climits>
+#include <linux/futex.h>
 #include <mutex>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -39,7 +54,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x4C56564Fu;  // "OVVL"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderBytes = 4096;
 constexpr std::size_t kBufferPixels = static_cast<std::size_t>(kOverlayMaxWidth) * kOverlayMaxHeight;
 constexpr std::size_t kBufferBytes = kBufferPixels * 4;
@@ -66,6 +81,8 @@ struct Header {
   std::atomic<std::uint32_t> front;    // index of the shown buffer
   std::atomic<std::uint64_t> counter;  // bumped by every change
   BufferMeta buffers[2];
+  std::atomic<std::uint32_t> frame_word;  // futex: moves with every change
+  std::atomic<std::uint32_t> place_word;  // futex: rectangle, activity, owner
 };
 static_assert(sizeof(Header) <= kHeaderBytes);
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
@@ -145,9 +162,35 @@ std::uint64_t current_generation() {
   return s.name.empty() ? 0 : s.generation;
 }
 
+// This process's id without a system call (refreshed in a forked child).
+std::atomic<pid_t> g_self{0};
+pid_t self_pid() {
+  pid_t p = g_self.load(std::memory_order_relaxed);
+  if (p == 0) {
+    static const bool hooked = [] {
+      pthread_atfork(nullptr, nullptr, [] { g_self.store(getpid(), std::memory_order_relaxed); });
+      return true;
+    }();
+    (void)hooked;
+    p = getpid();
+    g_self.store(p, std::memory_order_relaxed);
+  }
+  return p;
+}
+
+long futex(void* word, int op, std::uint32_t val, const timespec* timeout = nullptr) {
+  return syscall(SYS_futex, word, op, val, timeout, nullptr, 0);
+}
+
+// Moves a futex word of the plane and wakes every process waiting on it.
+void bump(std::atomic<std::uint32_t>& word) {
+  word.fetch_add(1, std::memory_order_acq_rel);
+  futex(&word, FUTEX_WAKE, INT_MAX);
+}
+
 bool owner_alive(std::int32_t pid) {
   if (pid <= 0) return false;
-  if (pid == getpid()) return true;
+  if (pid == self_pid()) return true;
   if (kill(pid, 0) != 0 && errno == ESRCH) return false;
   // A dead child that nobody reaped still answers kill(); its state says Z.
   char path[64];
@@ -252,6 +295,9 @@ struct OverlayMapping {
   std::uint8_t* base = nullptr;
   int fd = -1;
   std::size_t reserved[2] = {0, 0};  // bytes of each buffer known to be allocated
+  // Bytes of each buffer a reader found backed: pages of a plane are never
+  // given back while it exists, so they need not be looked at again.
+  std::size_t seen_backed[2] = {0, 0};
 
   std::uint32_t* pixels(int index) const {
     return reinterpret_cast<std::uint32_t*>(base + kHeaderBytes + static_cast<std::size_t>(index) * kBufferBytes);
@@ -296,6 +342,22 @@ std::int32_t plane_owner(int fd, const struct stat& st) {
   return owner;
 }
 
+// Tells whoever waits on the plane behind `fd` (opened for writing) that it
+// is gone: its words move. After the name was removed, so a reader that
+// wakes finds it gone and does not keep waiting on an object nobody will
+// write again.
+void wake_after_removal(int fd, const struct stat& st) {
+  if (static_cast<std::size_t>(st.st_size) < kHeaderBytes || !backed(fd, 0, kHeaderBytes)) return;
+  void* p = mmap(nullptr, kHeaderBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return;
+  auto* h = static_cast<Header*>(p);
+  if (h->magic == kMagic && h->version == kVersion) {
+    bump(h->place_word);
+    bump(h->frame_word);
+  }
+  munmap(p, kHeaderBytes);
+}
+
 // True when the plane behind `fd` was left by a writer that is gone without
 // closing it (killed, or crashed): it reads as empty and nobody removes it.
 bool left_by_dead_writer(int fd, const struct stat& st) {
@@ -323,7 +385,7 @@ void remove_stale_planes(const std::string& keep) {
   closedir(dir);
   for (const std::string& name : found) {
     if (name == keep) continue;
-    int fd = shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0) continue;
     struct stat st {};
     // A writer busy with this plane holds the lock; leave it to that one.
@@ -332,7 +394,10 @@ void remove_stale_planes(const std::string& keep) {
       long pid = naming_process(name);
       bool writer_gone = owner == 0 || !owner_alive(owner);
       bool name_gone = pid > 0 && pid <= INT32_MAX && !owner_alive(static_cast<std::int32_t>(pid));
-      if (writer_gone && (owner != 0 || name_gone)) shm_unlink(name.c_str());
+      if (writer_gone && (owner != 0 || name_gone)) {
+        shm_unlink(name.c_str());
+        wake_after_removal(fd, st);
+      }
     }
     ::close(fd);
   }
@@ -434,7 +499,10 @@ OverlayMapping* map_plane(bool writable) {
     flock(fd, LOCK_EX);
     bool header_ok = static_cast<std::size_t>(st.st_size) < kHeaderBytes || backed(fd, 0, kHeaderBytes);
     if (names(name, st) && header_ok && !left_by_dead_writer(fd, st)) break;  // keeps the lock for the set-up
-    if (names(name, st)) shm_unlink(name.c_str());
+    if (names(name, st)) {
+      shm_unlink(name.c_str());
+      if (header_ok) wake_after_removal(fd, st);
+    }
     ::close(fd);
   }
   if (writable) {
@@ -548,10 +616,19 @@ bool OverlayWriter::publish(const std::uint32_t* pixels, int width, int height, 
     std::memcpy(dst + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y) * stride,
                 static_cast<std::size_t>(width) * 4);
   meta.seq.fetch_add(1, std::memory_order_release);  // even: complete
+  const BufferMeta& shown = h->buffers[1 - b];
+  bool placed = h->active.load(std::memory_order_relaxed) == 0 ||
+                h->owner.load(std::memory_order_relaxed) != self_pid() ||
+                shown.width.load(std::memory_order_relaxed) != width ||
+                shown.height.load(std::memory_order_relaxed) != height ||
+                shown.left.load(std::memory_order_relaxed) != origin.x ||
+                shown.top.load(std::memory_order_relaxed) != origin.y;
   h->front.store(static_cast<std::uint32_t>(b), std::memory_order_release);
-  h->owner.store(static_cast<std::int32_t>(getpid()), std::memory_order_relaxed);
+  h->owner.store(static_cast<std::int32_t>(self_pid()), std::memory_order_relaxed);
   h->active.store(1, std::memory_order_release);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
+  if (placed) bump(h->place_word);
+  bump(h->frame_word);
   return true;
 }
 
@@ -565,17 +642,26 @@ bool OverlayWriter::move(win::POINT origin) {
   meta.top.store(origin.y, std::memory_order_relaxed);
   meta.seq.fetch_add(1, std::memory_order_release);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
+  bump(h->place_word);
+  bump(h->frame_word);
   return true;
 }
 
-void OverlayWriter::clear() { empty_plane(); }
+void OverlayWriter::clear() {
+  if (empty_plane()) wake_readers();
+}
+
+void OverlayWriter::wake_readers() {
+  bump(m_map->header->place_word);
+  bump(m_map->header->frame_word);
+}
 
 bool OverlayWriter::empty_plane() {
   if (m_map == nullptr) return false;
   Header* h = m_map->header;
   // Only the owner empties the plane: a newer driver may have taken it over.
   std::int32_t owner = h->owner.load(std::memory_order_relaxed);
-  if (owner != 0 && owner != getpid() && owner_alive(owner)) return false;
+  if (owner != 0 && owner != self_pid() && owner_alive(owner)) return false;
   h->active.store(0, std::memory_order_release);
   h->owner.store(0, std::memory_order_relaxed);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
@@ -586,21 +672,58 @@ void OverlayWriter::close() {
   if (m_map == nullptr) return;
   // The last writer removes the plane, so its frames do not keep memory
   // after the driver is gone; readers find the next writer's plane again.
-  if (empty_plane() && !renamed(*m_map)) shm_unlink(m_map->name.c_str());
+  if (empty_plane()) {
+    if (!renamed(*m_map)) shm_unlink(m_map->name.c_str());
+    wake_readers();  // once the name is gone: they look for the next plane
+  }
   delete m_map;
   m_map = nullptr;
 }
 
 // ---- reader ----------------------------------------------------------------
 
-OverlayReader::~OverlayReader() { delete m_map; }
+OverlayReader::~OverlayReader() {
+  delete m_map;
+  if (m_owner_fd >= 0) ::close(m_owner_fd);
+}
+
+void OverlayReader::watch_owner(bool on) {
+  m_watch_owner = on;
+  if (!on) owner_ended();
+}
+
+void OverlayReader::owner_ended() {
+  if (m_owner_fd >= 0) ::close(m_owner_fd);
+  m_owner_fd = -1;
+  m_owner_pid = 0;
+}
+
+bool OverlayReader::live(std::int32_t pid) {
+  if (pid > 0 && pid == m_owner_pid && m_owner_fd >= 0) return true;
+  if (!owner_alive(pid)) return false;
+  if (m_watch_owner && pid != self_pid()) {
+    // A process descriptor turns readable when the process ends (also as a
+    // zombie); alive after it was opened, the pid is the owner's.
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0u));
+    if (fd >= 0 && owner_alive(pid)) {
+      owner_ended();
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+      m_owner_fd = fd;
+      m_owner_pid = pid;
+    } else if (fd >= 0) {
+      ::close(fd);
+      return false;
+    }
+  }
+  return true;
+}
 
 OverlayMapping* OverlayReader::mapping() {
   // While the plane shows nothing (or its owner is gone), look whether a new
   // writer made it anew.
   if (m_map && m_map->generation == current_generation()) {
     const Header* h = m_map->header;
-    bool shown = h->active.load(std::memory_order_acquire) != 0 && owner_alive(h->owner.load(std::memory_order_relaxed));
+    bool shown = h->active.load(std::memory_order_acquire) != 0 && live(h->owner.load(std::memory_order_relaxed));
     if (shown || !renamed(*m_map)) return m_map;
   }
   delete m_map;
@@ -615,7 +738,7 @@ OverlayState OverlayReader::state() {
   const Header* h = m->header;
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::uint64_t counter = h->counter.load(std::memory_order_acquire);
-    if (h->active.load(std::memory_order_acquire) == 0 || !owner_alive(h->owner.load(std::memory_order_relaxed)))
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed)))
       return OverlayState{};
     const BufferMeta& meta = h->buffers[h->front.load(std::memory_order_acquire) & 1];
     std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
@@ -648,7 +771,7 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
 
   thread_local std::vector<std::uint64_t> mask;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    if (h->active.load(std::memory_order_acquire) == 0 || !owner_alive(h->owner.load(std::memory_order_relaxed)))
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed)))
       return 0;
     int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
     const BufferMeta& meta = h->buffers[b];
@@ -665,8 +788,11 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
     win::RECT area;
     if (!intersect(plane, canvas, &area)) return 0;
     // Only pixels the writer backed are read (see backed()).
-    if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, static_cast<std::size_t>(fw) * fh * 4))
-      return 0;
+    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+    if (bytes > m->seen_backed[b]) {
+      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return 0;
+      m->seen_backed[b] = bytes;
+    }
 
     int n = area.right - area.left;
     int rows = area.bottom - area.top;
@@ -699,5 +825,205 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
   }
   return 0;
 }
+
+// ---- watch -----------------------------------------------------------------
+
+namespace {
+
+// True while `m.name` names the object `m` maps (neither removed nor made anew).
+bool still_named(const OverlayMapping& m) {
+  int fd = shm_open(m.name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = fstat(fd, &st) == 0 && st.st_ino == m.ino && st.st_dev == m.dev;
+  ::close(fd);
+  return same;
+}
+
+}  // namespace
+
+struct OverlayWatch::Impl {
+  int ready = -1;    // eventfd: readable when the plane changed
+  int stop_fd = -1;  // eventfd: ends the wait for a plane to appear
+  int notify = -1;   // inotify on /dev/shm
+  std::atomic<bool> frames{false};
+  std::atomic<bool> stopping{false};
+  std::atomic<std::uint32_t> control{0};  // private futex: interest changed or stop
+  std::atomic<std::uint64_t> wakes{0};
+  std::thread thread;
+
+  void signal() {
+    wakes.fetch_add(1, std::memory_order_relaxed);
+    std::uint64_t one = 1;
+    ssize_t n = ::write(ready, &one, sizeof one);
+    (void)n;  // a full counter is readable already
+  }
+
+  void kick() {
+    control.fetch_add(1, std::memory_order_acq_rel);
+    futex(&control, FUTEX_WAKE_PRIVATE, 1);
+  }
+
+  // Until a plane may be there: a new object in /dev/shm named like ours, or
+  // the stop. Events of other objects only cost a look at their names.
+  void wait_for_plane(const std::string& base) {
+    const std::string stem = base.substr(1);
+    for (;;) {
+      pollfd p[2] = {{notify, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+      if (poll(p, 2, -1) < 0 && errno != EINTR) return;
+      if (stopping.load()) return;
+      alignas(inotify_event) char buf[4096];
+      bool ours = false;
+      for (;;) {
+        ssize_t n = ::read(notify, buf, sizeof buf);
+        if (n <= 0) break;
+        for (char* at = buf; at < buf + n;) {
+          auto* e = reinterpret_cast<inotify_event*>(at);
+          if ((e->mask & IN_Q_OVERFLOW) || (e->len > 0 && std::strncmp(e->name, stem.c_str(), stem.size()) == 0))
+            ours = true;
+          at += sizeof(inotify_event) + e->len;
+        }
+      }
+      if (ours) return;
+    }
+  }
+
+  void drain_notify() {
+    alignas(inotify_event) char buf[4096];
+    while (::read(notify, buf, sizeof buf) > 0) {
+    }
+  }
+
+  // Waits until `word` leaves `value` or the control word leaves `ctl`.
+  void wait(std::atomic<std::uint32_t>& word, std::uint32_t value, std::uint32_t ctl) {
+    futex_waitv w[2] = {};
+    w[0].val = value;
+    w[0].uaddr = reinterpret_cast<std::uintptr_t>(&word);
+    w[0].flags = FUTEX_32;
+    w[1].val = ctl;
+    w[1].uaddr = reinterpret_cast<std::uintptr_t>(&control);
+    w[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+    if (syscall(SYS_futex_waitv, w, 2u, 0u, nullptr, CLOCK_MONOTONIC) >= 0 || errno != ENOSYS) return;
+    // A kernel before 5.16: the plane's word alone, with a look at the
+    // interest every 100 ms.
+    timespec step{0, 100 * 1000000L};
+    futex(&word, FUTEX_WAIT, value, &step);
+  }
+
+  void run() {
+    OverlayMapping* map = nullptr;
+    std::uint32_t last_place = 0, last_frame = 0;
+    int unready = 0;
+    while (!stopping.load()) {
+      if (map == nullptr) {
+        std::uint64_t generation = 0;
+        const std::string base = current_name(&generation);
+        drain_notify();
+        map = map_plane(false);
+        if (map == nullptr) {
+          // An object that is there but not yet set up is looked at again
+          // shortly (its set-up writes raise no event); none waits for one.
+          int fd = shm_open(base.c_str(), O_RDONLY | O_CLOEXEC, 0);
+          if (fd >= 0) ::close(fd);
+          if (fd >= 0 && unready++ < 50) {
+            timespec pause{0, 10 * 1000000L};
+            nanosleep(&pause, nullptr);
+          } else {
+            unready = 0;
+            wait_for_plane(base);
+          }
+          continue;
+        }
+        unready = 0;
+        last_place = map->header->place_word.load(std::memory_order_acquire);
+        last_frame = map->header->frame_word.load(std::memory_order_acquire);
+        signal();
+        continue;
+      }
+      Header* h = map->header;
+      bool want = frames.load(std::memory_order_acquire);
+      std::uint32_t ctl = control.load(std::memory_order_acquire);
+      std::uint32_t place = h->place_word.load(std::memory_order_acquire);
+      std::uint32_t frame = h->frame_word.load(std::memory_order_acquire);
+      if (place != last_place) {
+        last_place = place;
+        last_frame = frame;
+        signal();
+        // A plane that shows nothing may have been removed or made anew:
+        // then wait for (or map) the new one.
+        bool shown = h->active.load(std::memory_order_acquire) != 0 &&
+                     owner_alive(h->owner.load(std::memory_order_relaxed));
+        if (!shown && !still_named(*map)) {
+          delete map;
+          map = nullptr;
+        }
+        continue;
+      }
+      if (want && frame != last_frame) {
+        last_frame = frame;
+        signal();
+        continue;
+      }
+      wait(want ? h->frame_word : h->place_word, want ? frame : place, ctl);
+    }
+    delete map;
+  }
+};
+
+OverlayWatch::OverlayWatch() {
+  auto* impl = new Impl;
+  impl->ready = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  impl->stop_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  impl->notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  bool ok = impl->ready >= 0 && impl->stop_fd >= 0 && impl->notify >= 0 &&
+            inotify_add_watch(impl->notify, "/dev/shm", IN_CREATE | IN_MOVED_TO | IN_MODIFY) >= 0;
+  if (ok) {
+    try {
+      impl->thread = std::thread([impl] { impl->run(); });
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    for (int fd : {impl->ready, impl->stop_fd, impl->notify})
+      if (fd >= 0) ::close(fd);
+    delete impl;
+    return;
+  }
+  m = impl;
+}
+
+OverlayWatch::~OverlayWatch() {
+  if (m == nullptr) return;
+  m->stopping.store(true);
+  m->kick();
+  std::uint64_t one = 1;
+  ssize_t n = ::write(m->stop_fd, &one, sizeof one);
+  (void)n;
+  m->thread.join();
+  ::close(m->ready);
+  ::close(m->stop_fd);
+  ::close(m->notify);
+  delete m;
+}
+
+int OverlayWatch::fd() const { return m ? m->ready : -1; }
+
+void OverlayWatch::want_frames(bool frames) {
+  if (m == nullptr || m->frames.load() == frames) return;
+  m->frames.store(frames, std::memory_order_release);
+  m->kick();
+}
+
+bool OverlayWatch::wants_frames() const { return m && m->frames.load(); }
+
+void OverlayWatch::drain() {
+  if (m == nullptr) return;
+  std::uint64_t count = 0;
+  ssize_t n = ::read(m->ready, &count, sizeof count);
+  (void)n;
+}
+
+std::uint64_t OverlayWatch::wakes() const { return m ? m->wakes.load(std::memory_order_relaxed) : 0; }
 
 }  // namespace platform

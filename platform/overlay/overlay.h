@@ -69,6 +69,7 @@ class OverlayWriter {
 
  private:
   bool empty_plane();
+  void wake_readers();
   OverlayMapping* m_map = nullptr;
 };
 
@@ -98,9 +99,53 @@ class OverlayReader {
   std::uint64_t frame_counter();
   OverlayState state();
 
+  // Checking the owner without system calls: with watch_owner(true) an
+  // owner found alive once is trusted until its descriptor, owner_fd()
+  // (-1 while there is none), becomes readable, which it does when the
+  // owner ends; the caller polls it and then calls owner_ended(). Without,
+  // every call looks at the owner process.
+  void watch_owner(bool on);
+  int owner_fd() const { return m_owner_fd; }
+  void owner_ended();
+
  private:
   OverlayMapping* mapping();
+  bool live(std::int32_t pid);
   OverlayMapping* m_map = nullptr;
+  bool m_watch_owner = false;
+  std::int32_t m_owner_pid = 0;
+  int m_owner_fd = -1;
+};
+
+// Tells a presenter's process when the plane changed, so it never polls: a
+// thread of its own waits on the plane's futex words (or, while there is no
+// plane, on /dev/shm for one to appear) and makes fd() readable.
+// - want_frames(false), the start: only changes of the plane's placement
+//   wake (start, stop, move, resize, a new owner, the plane made anew), so
+//   a process with no window over the picture sleeps while video plays.
+// - want_frames(true): every new frame wakes as well.
+// The owner's end is not seen here: OverlayReader::owner_fd() tells that.
+// fd() is -1 when the thread or its descriptors cannot be had; the caller
+// then looks at the plane on a timer.
+class OverlayWatch {
+ public:
+  OverlayWatch();
+  ~OverlayWatch();
+  OverlayWatch(const OverlayWatch&) = delete;
+  OverlayWatch& operator=(const OverlayWatch&) = delete;
+
+  int fd() const;
+  void want_frames(bool frames);
+  bool wants_frames() const;
+  // Empties fd() once it became readable; the caller looks at the plane next.
+  void drain();
+  // How often the thread woke fd() so far (for tests and benchmarks).
+  std::uint64_t wakes() const;
+
+  struct Impl;
+
+ private:
+  Impl* m = nullptr;
 };
 
 }  // namespace platform

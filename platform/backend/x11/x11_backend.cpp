@@ -79,6 +79,8 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* display, std::string& e
 X11Backend::X11Backend(std::unique_ptr<Connection> c) : m_c(std::move(c)) {
   Display* dpy = m_c->dpy();
   overlay_use_display(DisplayString(dpy));
+  m_watch = std::make_unique<OverlayWatch>();
+  m_overlay.watch_owner(m_watch->fd() >= 0);
   // Held keys repeat as presses only, as the programs expect.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(dpy, True, &supported);
@@ -130,7 +132,8 @@ std::int64_t X11Backend::now_ms() {
 }
 
 clock_type::time_point X11Backend::next_timer() const {
-  return m_next_overlay_check;
+  if (m_overlay_due) return clock_type::now();
+  return m_watch->fd() >= 0 ? clock_type::time_point::max() : m_next_overlay_check;
 }
 
 void X11Backend::pump(std::int64_t deadline_ms) {
@@ -158,13 +161,39 @@ void X11Backend::pump(std::int64_t deadline_ms) {
       ms = std::min<std::int64_t>(ms, std::max<std::int64_t>(until, 0));
     }
     if (XPending(dpy)) continue;
-    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000)));
+    update_overlay_interest();
+    // The X connection, the plane's changes and its owner's end.
+    pollfd p[3] = {{ConnectionNumber(dpy), POLLIN, 0}, {m_watch->fd(), POLLIN, 0}, {m_overlay.owner_fd(), POLLIN, 0}};
+    int n = p[2].fd >= 0 ? 3 : p[1].fd >= 0 ? 2 : 1;
+    if (poll(p, static_cast<nfds_t>(n), static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))) <= 0) continue;
+    if (n > 1 && (p[1].revents & POLLIN)) {
+      m_watch->drain();
+      m_overlay_due = true;
+    }
+    if (n > 2 && (p[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+      m_overlay.owner_ended();
+      m_overlay_due = true;
+    }
   }
 }
 
 bool X11Backend::run_timers() {
-  return clock_type::now() >= m_next_overlay_check && check_overlay();
+  bool due = m_overlay_due || (m_watch->fd() < 0 && clock_type::now() >= m_next_overlay_check);
+  if (!due) return false;
+  m_overlay_due = false;
+  bool asked = check_overlay();
+  update_overlay_interest();
+  return asked;
+}
+
+void X11Backend::update_overlay_interest() {
+  const OverlayState& st = m_overlay_seen;
+  bool shows = st.active && m_desktop->overlay_on_desktop();
+  for (auto it = m_windows.begin(); !shows && it != m_windows.end(); ++it) {
+    RECT area{};
+    shows = st.active && it->second.mapped && meets(it->second.client, st.rect, &area);
+  }
+  m_watch->want_frames(shows);
 }
 
 // ---- Events -----------------------------------------------------------------------
@@ -937,7 +966,7 @@ bool X11Backend::read_desktop_background(Surface& picture) { return m_desktop->r
 void X11Backend::overlay_on_desktop(bool on) {
   Backend::overlay_on_desktop(on);
   m_desktop->overlay_on_desktop(on);
-  m_next_overlay_check = clock_type::now();
+  m_overlay_due = true;
 }
 
 // ---- MessageHost ------------------------------------------------------------------
