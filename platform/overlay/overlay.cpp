@@ -263,6 +263,47 @@ __attribute__((target("avx2"))) long composite_row_avx2(std::uint32_t* d, const 
 }
 #endif
 
+// d[i] = key(w[i]) ? s[i] : w[i]: a kept window row over the frame's row.
+long select_row_plain(std::uint32_t* d, const std::uint32_t* w, const std::uint32_t* s, int n) {
+  long replaced = 0;
+  for (int i = 0; i < n; ++i) {
+    bool key = (w[i] & 0x00FFFFFFu) == kOverlayKeyPixel;
+    d[i] = key ? s[i] : w[i];
+    replaced += key;
+  }
+  return replaced;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) long select_row_avx2(std::uint32_t* d, const std::uint32_t* w, const std::uint32_t* s,
+                                                     int n) {
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(kOverlayKeyPixel));
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  long replaced = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i));
+    __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(wv, rgb), key);
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(wv, sv, m));
+    replaced += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(m))));
+  }
+  return replaced + select_row_plain(d + i, w + i, s + i, n - i);
+}
+#endif
+
+using SelectRow = long (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, int);
+
+SelectRow pick_select_row() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return select_row_avx2;
+#endif
+  return select_row_plain;
+}
+
+const SelectRow select_row = pick_select_row();
+
 using CompositeRow = long (*)(std::uint32_t*, const std::uint32_t*, int, std::uint64_t*);
 
 CompositeRow pick_composite_row() {
@@ -592,29 +633,48 @@ bool OverlayWriter::open() {
 }
 
 bool OverlayWriter::publish(const std::uint32_t* pixels, int width, int height, int stride, win::POINT origin) {
-  if (!open()) return false;
   if (width < 0 || height < 0 || (pixels == nullptr && width * height > 0)) return false;
-  if (width > kOverlayMaxWidth) width = kOverlayMaxWidth;
-  if (height > kOverlayMaxHeight) height = kOverlayMaxHeight;
+  int w = width > kOverlayMaxWidth ? kOverlayMaxWidth : width;
+  int h = height > kOverlayMaxHeight ? kOverlayMaxHeight : height;
+  std::uint32_t* dst = begin_frame(w, h);
+  if (dst == nullptr) return false;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(dst + static_cast<std::size_t>(y) * w, pixels + static_cast<std::size_t>(y) * stride,
+                static_cast<std::size_t>(w) * 4);
+  return commit_frame(origin);
+}
+
+std::uint32_t* OverlayWriter::begin_frame(int width, int height) {
+  m_pending = -1;
+  if (!open()) return nullptr;
+  if (width < 0 || height < 0 || width > kOverlayMaxWidth || height > kOverlayMaxHeight) return nullptr;
   Header* h = m_map->header;
   int b = 1 - static_cast<int>(h->front.load(std::memory_order_relaxed) & 1);
   std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
   if (bytes > m_map->reserved[b]) {
     off_t at = static_cast<off_t>(kHeaderBytes + b * kBufferBytes);
-    if (posix_fallocate(m_map->fd, at, static_cast<off_t>(bytes)) != 0) return false;
+    if (posix_fallocate(m_map->fd, at, static_cast<off_t>(bytes)) != 0) return nullptr;
     m_map->reserved[b] = bytes;
   }
   BufferMeta& meta = h->buffers[b];
-  meta.seq.fetch_add(1, std::memory_order_acq_rel);  // odd: being written
+  // Odd: being written (still odd when an earlier frame was not committed).
+  if ((meta.seq.load(std::memory_order_relaxed) & 1) == 0) meta.seq.fetch_add(1, std::memory_order_acq_rel);
   std::atomic_thread_fence(std::memory_order_release);
   meta.width.store(width, std::memory_order_relaxed);
   meta.height.store(height, std::memory_order_relaxed);
+  m_pending = b;
+  return m_map->pixels(b);
+}
+
+bool OverlayWriter::commit_frame(win::POINT origin) {
+  if (m_pending < 0 || m_map == nullptr) return false;
+  const int b = m_pending;
+  m_pending = -1;
+  Header* h = m_map->header;
+  BufferMeta& meta = h->buffers[b];
+  const int width = meta.width.load(std::memory_order_relaxed), height = meta.height.load(std::memory_order_relaxed);
   meta.left.store(origin.x, std::memory_order_relaxed);
   meta.top.store(origin.y, std::memory_order_relaxed);
-  std::uint32_t* dst = m_map->pixels(b);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(dst + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y) * stride,
-                static_cast<std::size_t>(width) * 4);
   meta.seq.fetch_add(1, std::memory_order_release);  // even: complete
   const BufferMeta& shown = h->buffers[1 - b];
   bool placed = h->active.load(std::memory_order_relaxed) == 0 ||
@@ -823,6 +883,68 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
                   mask.data() + words * r);
     }
   }
+  return 0;
+}
+
+long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std::uint32_t* dst, int width, int height,
+                                   int stride, win::RECT dst_screen) {
+  if (src == nullptr || dst == nullptr || width <= 0 || height <= 0 || stride < width || src_stride < width) return 0;
+  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
+  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
+  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  const int cw = canvas.right - canvas.left, ch = canvas.bottom - canvas.top;
+  auto copy_rows = [&](int from, int to, int x0, int x1) {
+    for (int y = from; y < to; ++y)
+      std::memcpy(dst + static_cast<std::size_t>(y) * stride + x0, src + static_cast<std::size_t>(y) * src_stride + x0,
+                  static_cast<std::size_t>(x1 - x0) * 4);
+  };
+  OverlayMapping* m = mapping();
+  const Header* h = m ? m->header : nullptr;
+  for (int attempt = 0; h && attempt < 4; ++attempt) {
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) break;
+    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
+    const BufferMeta& meta = h->buffers[b];
+    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+    if (s1 & 1) continue;
+    int fw = meta.width.load(std::memory_order_relaxed);
+    int fh = meta.height.load(std::memory_order_relaxed);
+    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
+    plane.right = plane.left + fw;
+    plane.bottom = plane.top + fh;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
+    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) break;
+    win::RECT area;
+    if (!intersect(plane, canvas, &area)) break;
+    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+    if (bytes > m->seen_backed[b]) {
+      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) break;
+      m->seen_backed[b] = bytes;
+    }
+    // Canvas coordinates of the part the frame covers.
+    const int ax0 = area.left - canvas.left, ax1 = area.right - canvas.left;
+    const int ay0 = area.top - canvas.top, ay1 = area.bottom - canvas.top;
+    const std::uint32_t* frame = m->pixels(b);
+    long replaced = 0;
+    bool overtaken = false;
+    for (int y = ay0; y < ay1 && !overtaken; ++y) {
+      const std::uint32_t* s = src + static_cast<std::size_t>(y) * src_stride;
+      std::uint32_t* d = dst + static_cast<std::size_t>(y) * stride;
+      if (ax0 > 0) std::memcpy(d, s, static_cast<std::size_t>(ax0) * 4);
+      const std::uint32_t* f = frame + static_cast<std::size_t>(y + canvas.top - plane.top) * fw + (area.left - plane.left);
+      replaced += select_row(d + ax0, s + ax0, f, ax1 - ax0);
+      if (ax1 < cw) std::memcpy(d + ax1, s + ax1, static_cast<std::size_t>(cw - ax1) * 4);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      overtaken = meta.seq.load(std::memory_order_relaxed) != s1;
+    }
+    // Overtaken: the writer came back to this buffer; every row is drawn
+    // again from the kept copy with the newer frame.
+    if (overtaken) continue;
+    copy_rows(0, ay0, 0, cw);
+    copy_rows(ay1, ch, 0, cw);
+    return replaced;
+  }
+  copy_rows(0, ch, 0, cw);
   return 0;
 }
 

@@ -59,6 +59,14 @@ class OverlayWriter {
   // at screen point `origin`. Frames larger than the plane's maximum are
   // cropped. Opens the plane when needed; false when it cannot.
   bool publish(const std::uint32_t* pixels, int width, int height, int stride, win::POINT origin);
+  // The same without a copy: the frame is drawn straight into the buffer
+  // readers do not see. begin_frame() hands out that buffer (width x height,
+  // stride = width, at most the plane's maximum; its old contents are
+  // undefined), or null when the plane cannot take the frame; commit_frame()
+  // shows it at `origin`. Nothing else may be called on the writer between
+  // the two. An uncommitted frame is never shown.
+  std::uint32_t* begin_frame(int width, int height);
+  bool commit_frame(win::POINT origin);
   // Moves the current frame without new pixels (the window moved while paused).
   bool move(win::POINT origin);
   // Empties the plane: presenters show the key colour again.
@@ -71,6 +79,7 @@ class OverlayWriter {
   bool empty_plane();
   void wake_readers();
   OverlayMapping* m_map = nullptr;
+  int m_pending = -1;  // the buffer begin_frame() handed out
 };
 
 struct OverlayState {
@@ -93,6 +102,12 @@ class OverlayReader {
   // number of pixels replaced; 0 when the plane is empty or does not meet
   // the canvas.
   long composite(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen);
+  // The same in one pass from a kept copy: every pixel of the canvas in
+  // `dst` becomes the one of `src` (same size, src_stride), with the frame
+  // where `src` holds the key colour. `dst` is written whether or not the
+  // plane meets it; the count is that of frame pixels.
+  long composite_over(const std::uint32_t* src, int src_stride, std::uint32_t* dst, int width, int height, int stride,
+                      win::RECT dst_screen);
   // Moves whenever the picture changes (a new frame, a move, a clear); 0 while
   // the plane is empty. A presenter repaints when the value differs from the
   // one it composited with.

@@ -188,6 +188,22 @@ TEST_F(OverlayPlane, PlaneCroppedAtTheCanvasEdgesAndFollowsMoves) {
         ASSERT_EQ(canvas[y * 20 + x], inside ? frame_pixel(fx, fy) : kOverlayKeyPixel) << x << "," << y;
       }
     }
+    // In one pass from a kept copy (key colour in its left half, grey in
+    // its right) into a buffer holding anything: the copy everywhere, the
+    // frame where the copy is key-coloured inside the plane.
+    std::vector<std::uint32_t> kept(20 * 20), out(20 * 20, 0x00123456);
+    for (int i = 0; i < 20 * 20; ++i) kept[i] = i % 20 < 10 ? kOverlayKeyPixel : kGrey;
+    long over = reader.composite_over(kept.data(), 20, out.data(), 20, 20, 20, c.canvas);
+    long expected = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        int fx = c.canvas.left + x - c.plane.x, fy = c.canvas.top + y - c.plane.y;
+        bool shows = x < 10 && fx >= 0 && fx < 40 && fy >= 0 && fy < 30;
+        expected += shows;
+        ASSERT_EQ(out[y * 20 + x], shows ? frame_pixel(fx, fy) : kept[y * 20 + x]) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(over, expected);
   }
   EXPECT_NE(reader.frame_counter(), first);
 
@@ -206,18 +222,26 @@ TEST_F(OverlayPlane, ReaderNeverSeesATornFrameWhileTheWriterRaces) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     for (std::uint32_t n = 1; std::chrono::steady_clock::now() < end; ++n) {
       std::fill(frame.begin(), frame.end(), n & 0x00FFFF);  // never the key colour
-      writer.publish(frame.data(), W, H, W, win::POINT{0, 0});
+      if (n % 2) {
+        writer.publish(frame.data(), W, H, W, win::POINT{0, 0});
+      } else if (std::uint32_t* px = writer.begin_frame(W, H)) {  // drawn in place
+        std::copy(frame.begin(), frame.end(), px);
+        writer.commit_frame(win::POINT{0, 0});
+      }
     }
     self.wait_parent();
   });
   ASSERT_EQ(child.wait_child(), 'p');
   OverlayReader reader;
   std::vector<std::uint32_t> canvas(W * H);
+  const std::vector<std::uint32_t> kept(W * H, kOverlayKeyPixel);
   int shown = 0, skipped = 0;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  while (std::chrono::steady_clock::now() < end) {
-    std::fill(canvas.begin(), canvas.end(), kOverlayKeyPixel);
-    long n = reader.composite(canvas.data(), W, H, W, win::RECT{0, 0, W, H});
+  for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+    // In place and in one pass from a kept copy, by turns.
+    std::fill(canvas.begin(), canvas.end(), round % 2 ? 0x00FFFFFFu : kOverlayKeyPixel);
+    long n = round % 2 ? reader.composite_over(kept.data(), W, canvas.data(), W, H, W, win::RECT{0, 0, W, H})
+                       : reader.composite(canvas.data(), W, H, W, win::RECT{0, 0, W, H});
     if (n == 0) {
       ++skipped;
       // A composite that gave up leaves the canvas as it was.

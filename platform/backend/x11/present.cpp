@@ -221,6 +221,7 @@ void Presenter::present(const Surface& surface, std::span<const win::RECT> damag
                         win::POINT origin) {
   if (surface.pixels.size() < static_cast<std::size_t>(surface.width) * surface.height) return;
   if (!ensure(surface.width, surface.height)) return;
+  m_keyless = false;  // the copy changes
   Buffer& b = free_buffer();
   long covered = 0;
   bool any = false;
@@ -261,11 +262,20 @@ bool Presenter::recomposite(const win::RECT& area, OverlayReader& overlay, win::
   if (!m_keep_copy || !m_copy_complete || !m_direct) return false;
   win::RECT r = area;
   if (!clip(r, m_width, m_height)) return true;
+  OverlayState st = overlay.state();
+  auto same = [](const win::RECT& a, const win::RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  if (m_keyless && st.active && same(r, m_keyless_area) && same(st.rect, m_keyless_plane)) return true;
   Buffer& b = free_buffer();
-  copy_rect(m_copy.data(), m_width, b, r);
-  auto* px = reinterpret_cast<std::uint32_t*>(b.image->data) + static_cast<std::size_t>(r.top) * m_width + r.left;
+  // The kept copy and the frame in one pass into the buffer that goes out.
+  const std::size_t at = static_cast<std::size_t>(r.top) * m_width + r.left;
+  auto* px = reinterpret_cast<std::uint32_t*>(b.image->data) + at;
   win::RECT screen{origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom};
-  overlay.composite(px, r.right - r.left, r.bottom - r.top, m_width, screen);
+  long shown = overlay.composite_over(m_copy.data() + at, m_width, px, r.right - r.left, r.bottom - r.top, m_width, screen);
+  m_keyless = shown == 0 && st.active;
+  m_keyless_area = r;
+  m_keyless_plane = st.rect;
   unsigned w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
   if (m_shm) {
     XShmPutImage(m_c.dpy(), m_window, m_gc, b.image, r.left, r.top, r.left, r.top, w, h, True);
@@ -280,6 +290,7 @@ bool Presenter::recomposite(const win::RECT& area, OverlayReader& overlay, win::
 
 void Presenter::keep_copy(bool keep) {
   if (keep == m_keep_copy) return;
+  m_keyless = false;
   m_keep_copy = keep;
   m_copy_complete = false;
   if (keep && m_width > 0)

@@ -76,6 +76,11 @@ class Presenter {
   bool m_keep_copy = false;
   bool m_copy_complete = false;
   std::vector<std::uint32_t> m_copy;  // the surface as last presented
+  // The last recomposite found no key colour where the plane lay over this
+  // area of the copy: while neither changes, the screen holds it already.
+  bool m_keyless = false;
+  win::RECT m_keyless_area{};
+  win::RECT m_keyless_plane{};
 };
 
 }  // namespace platform::x11
