@@ -22,6 +22,7 @@
 // who find no plane of theirs under the display's name, look for those.
 #include "overlay/overlay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
@@ -99,7 +100,14 @@ struct Selection {
 };
 
 Selection& selection() {
-  static Selection* s = new Selection;  // never destroyed: used from atexit
+  static Selection* s = [] {
+    auto* made = new Selection;  // never destroyed: used from atexit
+    // A watch thread may hold the lock when another thread forks: the lock
+    // is taken across the fork, so the child never inherits it held.
+    pthread_atfork([] { selection().mutex.lock(); }, [] { selection().mutex.unlock(); },
+                   [] { selection().mutex.unlock(); });
+    return made;
+  }();
   return *s;
 }
 
@@ -945,6 +953,59 @@ long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std
     return replaced;
   }
   copy_rows(0, ch, 0, cw);
+  return 0;
+}
+
+long OverlayReader::composite_runs(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen,
+                                   const std::vector<std::vector<int>>& runs) {
+  if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return 0;
+  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
+  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
+  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  OverlayMapping* m = mapping();
+  if (m == nullptr) return 0;
+  const Header* h = m->header;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) return 0;
+    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
+    const BufferMeta& meta = h->buffers[b];
+    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+    if (s1 & 1) continue;
+    int fw = meta.width.load(std::memory_order_relaxed);
+    int fh = meta.height.load(std::memory_order_relaxed);
+    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
+    plane.right = plane.left + fw;
+    plane.bottom = plane.top + fh;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
+    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return 0;
+    win::RECT area;
+    if (!intersect(plane, canvas, &area)) return 0;
+    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+    if (bytes > m->seen_backed[b]) {
+      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return 0;
+      m->seen_backed[b] = bytes;
+    }
+    const int ax0 = area.left - canvas.left, ax1 = area.right - canvas.left;
+    const int ay0 = area.top - canvas.top, ay1 = std::min<int>(area.bottom - canvas.top, static_cast<int>(runs.size()));
+    const std::uint32_t* frame = m->pixels(b);
+    long copied = 0;
+    bool overtaken = false;
+    for (int y = ay0; y < ay1 && !overtaken; ++y) {
+      const std::vector<int>& row = runs[static_cast<std::size_t>(y)];
+      std::uint32_t* d = dst + static_cast<std::size_t>(y) * stride;
+      const std::uint32_t* f = frame + static_cast<std::size_t>(y + canvas.top - plane.top) * fw + (canvas.left - plane.left);
+      for (std::size_t i = 0; i + 1 < row.size(); i += 2) {
+        int x0 = std::max(row[i], ax0), x1 = std::min(row[i + 1], ax1);
+        if (x0 >= x1) continue;
+        std::memcpy(d + x0, f + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        copied += x1 - x0;
+      }
+      std::atomic_thread_fence(std::memory_order_acquire);
+      overtaken = meta.seq.load(std::memory_order_relaxed) != s1;
+    }
+    if (!overtaken) return copied;  // else every run again from the newer frame
+  }
   return 0;
 }
 

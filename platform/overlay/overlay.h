@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -108,6 +109,11 @@ class OverlayReader {
   // plane meets it; the count is that of frame pixels.
   long composite_over(const std::uint32_t* src, int src_stride, std::uint32_t* dst, int width, int height, int stride,
                       win::RECT dst_screen);
+  // Only the frame into the key-coloured runs of a canvas that holds the
+  // rest already: runs[y] lists x0, x1 pairs ([x0, x1) of canvas row y).
+  // Pixels outside the runs, or outside the plane, are not touched.
+  long composite_runs(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen,
+                      const std::vector<std::vector<int>>& runs);
   // Moves whenever the picture changes (a new frame, a move, a clear); 0 while
   // the plane is empty. A presenter repaints when the value differs from the
   // one it composited with.

@@ -204,6 +204,12 @@ TEST_F(OverlayPlane, PlaneCroppedAtTheCanvasEdgesAndFollowsMoves) {
       }
     }
     EXPECT_EQ(over, expected);
+    // The frame into the key runs of a buffer that holds the copy already:
+    // the same picture, nothing else written.
+    std::vector<std::uint32_t> held = kept;
+    std::vector<std::vector<int>> runs(20, std::vector<int>{0, 10});
+    EXPECT_EQ(reader.composite_runs(held.data(), 20, 20, 20, c.canvas, runs), expected);
+    EXPECT_EQ(held, out);
   }
   EXPECT_NE(reader.frame_counter(), first);
 

@@ -69,6 +69,7 @@ void Presenter::release() {
   }
   if (any_shm) XSync(dpy, False);
   m_width = m_height = 0;
+  copy_changed();
 }
 
 bool Presenter::create_shm_buffer(Buffer& b, int width, int height) {
@@ -221,7 +222,7 @@ void Presenter::present(const Surface& surface, std::span<const win::RECT> damag
                         win::POINT origin) {
   if (surface.pixels.size() < static_cast<std::size_t>(surface.width) * surface.height) return;
   if (!ensure(surface.width, surface.height)) return;
-  m_keyless = false;  // the copy changes
+  copy_changed();
   Buffer& b = free_buffer();
   long covered = 0;
   bool any = false;
@@ -268,14 +269,39 @@ bool Presenter::recomposite(const win::RECT& area, OverlayReader& overlay, win::
   };
   if (m_keyless && st.active && same(r, m_keyless_area) && same(st.rect, m_keyless_plane)) return true;
   Buffer& b = free_buffer();
-  // The kept copy and the frame in one pass into the buffer that goes out.
   const std::size_t at = static_cast<std::size_t>(r.top) * m_width + r.left;
   auto* px = reinterpret_cast<std::uint32_t*>(b.image->data) + at;
   win::RECT screen{origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom};
-  long shown = overlay.composite_over(m_copy.data() + at, m_width, px, r.right - r.left, r.bottom - r.top, m_width, screen);
-  m_keyless = shown == 0 && st.active;
-  m_keyless_area = r;
-  m_keyless_plane = st.rect;
+  const int cw = r.right - r.left, ch = r.bottom - r.top;
+  Synced& synced = m_synced[&b - m_buffers];
+  if (synced.valid && st.active && same(synced.area, r) && same(synced.plane, st.rect)) {
+    // The buffer holds the copy there already: the frame into its key runs.
+    if (!m_runs_valid || !same(m_runs_area, r)) {
+      m_runs.assign(static_cast<std::size_t>(ch), {});
+      for (int y = 0; y < ch; ++y) {
+        const std::uint32_t* row = m_copy.data() + at + static_cast<std::size_t>(y) * m_width;
+        for (int x = 0; x < cw;) {
+          if ((row[x] & 0x00FFFFFFu) != kOverlayKeyPixel) {
+            ++x;
+            continue;
+          }
+          int from = x;
+          while (x < cw && (row[x] & 0x00FFFFFFu) == kOverlayKeyPixel) ++x;
+          m_runs[static_cast<std::size_t>(y)].insert(m_runs[static_cast<std::size_t>(y)].end(), {from, x});
+        }
+      }
+      m_runs_area = r;
+      m_runs_valid = true;
+    }
+    overlay.composite_runs(px, cw, ch, m_width, screen, m_runs);
+  } else {
+    // The kept copy and the frame in one pass into the buffer that goes out.
+    long shown = overlay.composite_over(m_copy.data() + at, m_width, px, cw, ch, m_width, screen);
+    m_keyless = shown == 0 && st.active;
+    m_keyless_area = r;
+    m_keyless_plane = st.rect;
+    synced = Synced{st.active, r, st.rect};
+  }
   unsigned w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
   if (m_shm) {
     XShmPutImage(m_c.dpy(), m_window, m_gc, b.image, r.left, r.top, r.left, r.top, w, h, True);
@@ -288,9 +314,15 @@ bool Presenter::recomposite(const win::RECT& area, OverlayReader& overlay, win::
   return true;
 }
 
+void Presenter::copy_changed() {
+  m_keyless = false;
+  m_runs_valid = false;
+  m_synced[0] = m_synced[1] = Synced{};
+}
+
 void Presenter::keep_copy(bool keep) {
   if (keep == m_keep_copy) return;
-  m_keyless = false;
+  copy_changed();
   m_keep_copy = keep;
   m_copy_complete = false;
   if (keep && m_width > 0)

@@ -81,6 +81,18 @@ class Presenter {
   bool m_keyless = false;
   win::RECT m_keyless_area{};
   win::RECT m_keyless_plane{};
+  // What each buffer holds in full since the copy last changed: the copy
+  // with the frame over `area`, the plane at `plane`. Then only the copy's
+  // key-coloured runs there need the next frame.
+  struct Synced {
+    bool valid = false;
+    win::RECT area{}, plane{};
+  };
+  Synced m_synced[2];
+  std::vector<std::vector<int>> m_runs;  // key runs of the copy over m_runs_area, per row
+  win::RECT m_runs_area{};
+  bool m_runs_valid = false;
+  void copy_changed();
 };
 
 }  // namespace platform::x11
