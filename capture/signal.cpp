@@ -262,6 +262,10 @@ struct Signal::Card {
   int width = 0, height = 0;
   std::uint64_t last_use = 0;
   std::vector<std::uint32_t> background;  // untransformed
+  // The background through the transform last used: frames copy it while
+  // the picture properties stay (only the card in use keeps one).
+  std::vector<std::uint32_t> shown;
+  PictureTransform shown_by;
   TextMask digits[11];                    // '0'..'9', ':'
   int digit_cell = 0;                     // monospaced advance of the clock
   int clock_x = 0, clock_y = 0;
@@ -396,9 +400,16 @@ void Signal::render(int channel, const PictureTransform& transform, std::uint32_
     return;
   }
   Card& c = card(*station, width, height);
+  if (c.shown.empty() || !c.shown_by.same_as(transform)) {
+    for (auto& other : m_cards)
+      if (other.get() != &c) std::vector<std::uint32_t>().swap(other->shown);
+    c.shown.resize(c.background.size());
+    transform.apply(c.background.data(), c.shown.data(), c.background.size());
+    c.shown_by = transform;
+  }
   for (int y = 0; y < height; ++y)
-    transform.apply(c.background.data() + static_cast<std::size_t>(y) * width, dst + static_cast<std::size_t>(y) * stride,
-                    static_cast<std::size_t>(width));
+    std::memcpy(dst + static_cast<std::size_t>(y) * stride, c.shown.data() + static_cast<std::size_t>(y) * width,
+                static_cast<std::size_t>(width) * 4);
   View v{dst, width, height, stride};
   const std::uint32_t white = transform.map(0xFFFFFF);
   const std::uint32_t accent = transform.map(station->accent);
