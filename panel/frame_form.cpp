@@ -149,9 +149,9 @@ void TForm7::wm_nchittest(TMessage& message) {
   PanelState& s = panel_state();
   if (s.FullVideoOn) return;
   if (message.Result == win::HTCLIENT) message.Result = win::HTCAPTION;
-  s.VideoWindow = find_video_window();
+  look_up_video_window();
   if (!s.VideoWindow) {
-    ShowMessage(kVideoNotFound);
+    report_video_not_found();
     return;
   }
   if (s.PreviewOn) {
@@ -173,11 +173,11 @@ void TForm7::FormCreate(TObject*) {
   PanelState& s = panel_state();
   if (s.SpecialMode != 0) {
     Show();
-    s.VideoWindow = find_video_window();
+    look_up_video_window();
     if (s.VideoWindow)
       SET_TVWIN();
     else
-      ShowMessage(kVideoNotFound);
+      report_video_not_found();
   } else if (TCustomForm* panel = panel_links().panel) {
     send_video_command(s.VideoWindow, CMD_MOVE_ABOVE, pack_pair(panel->Left(), panel->Top()));
   }

@@ -43,4 +43,12 @@ void set_program_pictures_dir(std::string dir);
 // The message shown instead of a command when the video window is missing.
 inline constexpr const char* kVideoNotFound = "\"MARVEX\" Not Found!";
 
+// Looks the video window up into VideoWindow and returns it; a window found
+// again ends the loss that report_video_not_found() told of.
+win::HWND look_up_video_window();
+// Shows kVideoNotFound once for one loss of the video window: not while
+// its box is open (hit tests keep coming while it is), and not again until
+// a lookup has found the window again.
+void report_video_not_found();
+
 }  // namespace marvex

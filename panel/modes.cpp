@@ -79,7 +79,7 @@ void panel_hit_test(TMessage& message) {
   PanelState& s = panel_state();
   if (!s.Locked || s.FullVideoOn) return;
   if (!s.VideoWindow) {
-    ShowMessage(kVideoNotFound);
+    report_video_not_found();
     return;
   }
   TCustomForm* panel = panel_form();
@@ -148,9 +148,9 @@ void FullVideoClick(TObject*) {
     FullVideoGeometry g = full_video_geometry(Screen->Width(), Screen->Height());
     s.TvWidth = g.tv_width;
     s.TvHeight = g.tv_height;
-    s.VideoWindow = find_video_window();
+    look_up_video_window();
     if (!s.VideoWindow) {
-      ShowMessage(kVideoNotFound);
+      report_video_not_found();
     } else {
       SET_TVWIN();
       Form7->SetBounds(kFullVideoFrameLeft, kFullVideoFrameTop, Form7->Width(), Form7->Height());

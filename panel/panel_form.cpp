@@ -171,7 +171,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxTrayIcon1->SetInterval(1000);
   RxTrayIcon1->SetAnimated(true);
   RxTrayIcon1->SetPopupMenu(RxPopupMenu1);
-  RxTrayIcon1->SetActive(true);
+  // Shown from FormCreate, once the single-instance check has let this
+  // panel run: a refused second panel must not show a second icon.
 
   // Checked once the form is built, before FormCreate: a second panel tells
   // the user, brings the first one forward and ends.
@@ -219,6 +220,7 @@ void TForm1::SingleInstance1MaxInstances(TObject*) { ShowMessage("\"Telvana\" is
 
 void TForm1::FormCreate(TObject*) {
   PanelState& st = panel_state();
+  RxTrayIcon1->SetActive(true);
   // A video client that is already running is taken as it is: no second
   // one is started, and the rest of the start-up loads the panel as usual.
   bool attached = look_up_video();
@@ -345,11 +347,10 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 
 // == 3. Video window and commands ==========================================================
 bool TForm1::look_up_video() {
-  panel_state().VideoWindow = find_video_window();
-  return panel_state().VideoWindow != nullptr;
+  return look_up_video_window() != nullptr;
 }
 
-void TForm1::not_found() { ShowMessage(kVideoNotFound); }
+void TForm1::not_found() { report_video_not_found(); }
 
 void TForm1::send(win::WORD command, win::LONG value) { send_to(panel_state().VideoWindow, command, value); }
 

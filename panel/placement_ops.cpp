@@ -43,7 +43,7 @@ void SET_TVWIN() {
 
 void SET_TVSIZE(int width, int height) {
   PanelState& s = panel_state();
-  s.VideoWindow = find_video_window();
+  look_up_video_window();
   if (s.VideoWindow) {
     send_video_command(s.VideoWindow, CMD_RESIZE, pack_pair(width, height));
     if (s.Locked && !s.PanelHidden) {
@@ -51,7 +51,7 @@ void SET_TVSIZE(int width, int height) {
       send_video_command(s.VideoWindow, CMD_MOVE_ABOVE, pack_pair(panel->Left(), panel->Top()));
     }
   } else {
-    forms::ShowMessage(kVideoNotFound);
+    report_video_not_found();
   }
   s.TvWidth = width;
   s.TvHeight = height;

@@ -116,7 +116,12 @@ void TForm1::show_rows(const Rows& rows) {
   }
 }
 
-void TForm1::Button1Click(TObject*) { show_rows(load_band(m_band)); }
+void TForm1::Button1Click(TObject*) {
+  std::vector<std::string> cut;
+  show_rows(load_band(m_band, kSettingsFile, &cut));
+  // A cut name would be saved cut without a word: the user hears of it now.
+  if (!cut.empty()) ShowMessage(cut_message(cut));
+}
 
 // The two failures are the library's own errors, so they reach the user in
 // the standard error box like any other.

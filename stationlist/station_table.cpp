@@ -13,9 +13,17 @@ namespace {
 
 constexpr win::DWORD kValueBuffer = 2048;  // 2047 characters and the NUL
 
-std::string read_text(const std::string& key, const char* file) {
-  std::vector<char> buffer(kValueBuffer);
+// The key's text, at most 2047 characters; `cut` is set when the file
+// holds more (a full buffer is read once more with room for one more).
+std::string read_text(const std::string& key, const char* file, bool& cut) {
+  std::vector<char> buffer(kValueBuffer + 1);
   win::DWORD n = win::GetPrivateProfileStringA(kSection, key.c_str(), "", buffer.data(), kValueBuffer, file);
+  cut = false;
+  if (n == kValueBuffer - 1) {
+    cut = win::GetPrivateProfileStringA(kSection, key.c_str(), "", buffer.data(), kValueBuffer + 1, file) >
+          kValueBuffer - 1;
+    n = kValueBuffer - 1;
+  }
   return std::string(buffer.data(), n);
 }
 
@@ -38,15 +46,18 @@ bool parse_decimal(std::string_view text, std::int64_t& value) {
 
 }  // namespace
 
-Rows load_band(Band band, const char* file) {
+Rows load_band(Band band, const char* file, std::vector<std::string>* cut_keys) {
   Rows rows;
   const int first = band == Band::Antenna ? 1 : 101;
   int next = 0;
   for (int slot = first; slot < first + kRows; ++slot) {
     std::string number = std::to_string(slot);
-    std::string name = read_text("Station" + number, file);
-    std::string logo = read_text("Image" + number, file);
+    bool name_cut = false, logo_cut = false;
+    std::string name = read_text("Station" + number, file, name_cut);
+    std::string logo = read_text("Image" + number, file, logo_cut);
     if (name.empty()) continue;
+    if (cut_keys && name_cut) cut_keys->push_back("Station" + number);
+    if (cut_keys && logo_cut) cut_keys->push_back("Image" + number);
     rows[next++] = Row{std::move(name), std::to_string(slot - first + 1), std::move(logo)};
   }
   return rows;
@@ -79,6 +90,14 @@ SaveResult save_rows(Band band, const Rows& rows, const char* file) {
         return {SaveResult::Status::WriteRefused, "Unable to write to " + std::string(file)};
   }
   return {SaveResult::Status::Saved, "All definitions SAVED."};
+}
+
+std::string cut_message(const std::vector<std::string>& cut_keys) {
+  if (cut_keys.empty()) return "";
+  std::string keys;
+  for (const std::string& k : cut_keys) keys += (keys.empty() ? "" : ", ") + k;
+  return "Longer than " + std::to_string(kMaxText) + " characters, cut to that length: " + keys +
+         ". Saving writes the cut text back.";
 }
 
 }  // namespace listora

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace listora {
 
@@ -31,8 +32,14 @@ using Rows = std::array<Row, kRows>;
 // and returns the named slots packed into the first rows: the name, the
 // channel as decimal text (the slot in the antenna band, slot - 100 in the
 // cable band) and the Image<n> text exactly as read. The other rows are
-// empty; a missing file or missing keys give empty rows.
-Rows load_band(Band band, const char* file = kSettingsFile);
+// empty; a missing file or missing keys give empty rows. A text longer
+// than kMaxText is cut to it, and its key is added to `cut_keys` (when
+// given), in slot order.
+inline constexpr int kMaxText = 2047;
+Rows load_band(Band band, const char* file = kSettingsFile, std::vector<std::string>* cut_keys = nullptr);
+
+// What Load tells the user when texts were cut ("" when none was).
+std::string cut_message(const std::vector<std::string>& cut_keys);
 
 struct SaveResult {
   enum class Status {

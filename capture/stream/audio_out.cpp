@@ -17,7 +17,7 @@ namespace {
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr std::size_t kChunkFrames = 960;  // 20 ms
-constexpr int kDeviceLatencyMs = 100;
+constexpr int kDeviceLatencyMs = 150;
 
 // One open device of either kind.
 class Device {
@@ -28,15 +28,15 @@ class Device {
   }
   // Pulse first, then ALSA; the name of what opened, or "none".
   std::string open() {
-    pa_sample_spec spec{PA_SAMPLE_S16LE, AudioOut::kRate, AudioOut::kChannels};
+    pa_sample_spec format{PA_SAMPLE_S16LE, AudioOut::kRate, AudioOut::kChannels};
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kDeviceLatencyMs * 1000, &spec));
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kDeviceLatencyMs * 1000, &format));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    m_pulse = pa_simple_new(nullptr, "Telvana", PA_STREAM_PLAYBACK, nullptr, "Television", &spec, nullptr, &attr, &error);
+    m_pulse = pa_simple_new(nullptr, "Telvana", PA_STREAM_PLAYBACK, nullptr, "Television", &format, nullptr, &attr, &error);
     if (m_pulse) return "pulse";
     std::string why = std::string("PulseAudio: ") + pa_strerror(error);
     snd_lib_error_set_handler(quiet_alsa);

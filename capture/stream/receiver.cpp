@@ -139,6 +139,9 @@ struct Input {
       if (Clock::now() > deadline) return "The stream does not answer" + tuner_end();
       return "The stream cannot be opened: " + av_error(rc) + tuner_end();
     }
+    // Zapping should not wait the default five seconds on a live stream
+    // whose sound track starts late.
+    fmt->max_analyze_duration = 2 * AV_TIME_BASE;
     rc = avformat_find_stream_info(fmt, nullptr);
     if (rc < 0) return "Not a stream: " + av_error(rc) + tuner_end();
     video_index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -250,24 +253,64 @@ bool scale_picture(SwsContext** sws, const AVFrame* f, int w, int h, std::vector
   return sws_scale(*sws, f->data, f->linesize, 0, f->height, planes, strides) == h;
 }
 
+// Receiver threads still running.
+std::mutex g_running_mutex;
+std::condition_variable g_running_changed;
+int g_running = 0;
+
 }  // namespace
 
-Receiver::Receiver(Entry entry, AudioOut* audio, int audio_track)
-    : m_entry(std::move(entry)), m_audio(audio), m_audio_track(audio_track) {
+bool wait_for_receivers(std::chrono::milliseconds limit) {
+  std::unique_lock lock(g_running_mutex);
+  return g_running_changed.wait_for(lock, limit, [] { return g_running == 0; });
+}
+
+Receiver::Receiver(Entry entry, std::shared_ptr<AudioOut> audio, int audio_track)
+    : m_entry(std::move(entry)), m_audio(std::move(audio)), m_audio_track(audio_track) {
   // Whatever the stream before left in the sound queue goes now.
   if (m_audio) m_generation = m_audio->flush();
   m_source = av_frame_alloc();
-  m_thread = std::thread([this] { run(); });
+}
+
+std::shared_ptr<Receiver> Receiver::start(Entry entry, std::shared_ptr<AudioOut> audio, int audio_track) {
+  auto r = std::make_shared<Receiver>(std::move(entry), std::move(audio), audio_track);
+  // The thread holds the receiver, so one left to finish keeps what it uses.
+  {
+    std::lock_guard lock(g_running_mutex);
+    ++g_running;
+  }
+  r->m_thread = std::thread([r] {
+    r->run();
+    {
+      std::lock_guard lock(r->m_wait_mutex);
+      r->m_finished = true;
+      r->m_wait.notify_all();
+    }
+    std::lock_guard lock(g_running_mutex);
+    --g_running;
+    g_running_changed.notify_all();
+  });
+  return r;
+}
+
+void Receiver::stop() {
+  if (m_audio) m_audio->flush();
+  std::unique_lock lock(m_wait_mutex);
+  m_stop = true;
+  m_wait.notify_all();
+  bool finished = m_wait.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [&] { return m_finished; });
+  lock.unlock();
+  if (!m_thread.joinable()) return;
+  if (finished)
+    m_thread.join();
+  else
+    m_thread.detach();
 }
 
 Receiver::~Receiver() {
-  m_stop = true;
-  {
-    std::lock_guard lock(m_wait_mutex);
-  }
-  m_wait.notify_all();
-  m_thread.join();
-  if (m_audio) m_audio->flush();
+  // Only reached with the thread joined, detached, or ending as the last
+  // holder (when stop() was never called).
+  if (m_thread.joinable()) m_thread.detach();
   av_frame_free(&m_source);
   sws_freeContext(m_render_sws);
   sws_freeContext(m_decode_sws);
@@ -280,7 +323,9 @@ void Receiver::request_size(int width, int height) {
 
 bool Receiver::picture(std::uint32_t* dst, int width, int height, int stride, const PictureTransform& transform) {
   std::lock_guard lock(m_mutex);
-  if (!m_source || !m_source->data[0] || Clock::now() - m_newest_at > std::chrono::milliseconds(kStaleMs))
+  // A stream that ended or broke off shows its card at once, not its last picture.
+  if (m_status.state != Reception::Playing || !m_source || !m_source->data[0] ||
+      Clock::now() - m_newest_at > std::chrono::milliseconds(kStaleMs))
     return false;
   const std::vector<std::uint32_t>* rows = &m_newest;
   if (m_w != width || m_h != height || m_newest.empty()) {

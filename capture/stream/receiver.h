@@ -5,8 +5,10 @@
 // hands the sound to the audio output. A stream that cannot be opened,
 // breaks off or ends is opened again every kRetryMs in the background.
 //
-// Destroying the receiver stops it at once: blocking reads are
-// interrupted, a tuner command is ended, and its sound is no longer queued.
+// stop() ends it at once for the viewer: its sound is dropped, blocking
+// reads are interrupted and a tuner command is ended; when the thread is
+// still stuck after kStopWaitMs (a name lookup cannot be interrupted) it is
+// left to finish on its own, holding what it uses.
 #pragma once
 
 #include "audio_out.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +38,8 @@ inline constexpr int kStallTimeoutMs = 3000;
 inline constexpr int kRetryMs = 2000;
 // A picture older than this counts as no signal.
 inline constexpr int kStaleMs = 2500;
+// How long stop() waits for the thread.
+inline constexpr int kStopWaitMs = 150;
 
 enum class Reception { Tuning, Playing, NoSignal };
 
@@ -45,12 +50,16 @@ struct ReceptionStatus {
 
 class Receiver {
  public:
-  // `audio_track`: 0 no sound, 1..n the stream's n-th sound track, anything
-  // else its default one. `audio` may be null (no sound).
-  Receiver(Entry entry, AudioOut* audio, int audio_track);
+  // Starts receiving `entry`. `audio_track`: 0 no sound, 1..n the stream's
+  // n-th sound track, anything else its default one. `audio` may be null
+  // (no sound).
+  static std::shared_ptr<Receiver> start(Entry entry, std::shared_ptr<AudioOut> audio, int audio_track);
+  Receiver(Entry entry, std::shared_ptr<AudioOut> audio, int audio_track);
   ~Receiver();
   Receiver(const Receiver&) = delete;
   Receiver& operator=(const Receiver&) = delete;
+  // Ends the reception (see above); call it before letting go.
+  void stop();
 
   const Entry& entry() const { return m_entry; }
   int audio_track() const { return m_audio_track; }
@@ -58,7 +67,8 @@ class Receiver {
   // The size the pictures are scaled to from now on.
   void request_size(int width, int height);
   // The newest picture at width x height through `transform` into dst;
-  // false (dst untouched) when there is none or it is older than kStaleMs.
+  // false (dst untouched) when there is none, it is older than kStaleMs,
+  // or the stream ended or broke off since.
   bool picture(std::uint32_t* dst, int width, int height, int stride, const PictureTransform& transform);
   ReceptionStatus status() const;
   // Pictures decoded so far.
@@ -71,7 +81,7 @@ class Receiver {
   bool pause_until(std::chrono::steady_clock::time_point t);
 
   const Entry m_entry;
-  AudioOut* const m_audio;
+  const std::shared_ptr<AudioOut> m_audio;
   const int m_audio_track;
   std::uint64_t m_generation = 0;
 
@@ -80,6 +90,7 @@ class Receiver {
   std::atomic<std::uint64_t> m_pictures{0};
   std::mutex m_wait_mutex;
   std::condition_variable m_wait;
+  bool m_finished = false;  // the thread is done (under m_wait_mutex)
 
   mutable std::mutex m_mutex;  // guards everything below
   ReceptionStatus m_status;
@@ -94,6 +105,11 @@ class Receiver {
   std::vector<std::uint32_t> m_back;
   std::thread m_thread;
 };
+
+// Waits until every receiver's thread, stopped ones left to finish included,
+// has ended, or `limit` has passed; true when none runs. The driver's end
+// call uses it, so no tuner command outlives the client.
+bool wait_for_receivers(std::chrono::milliseconds limit);
 
 // Whether `entry` gives a first decoded picture before `deadline` (or
 // before *stop turns true).

@@ -41,7 +41,7 @@ bool StreamDriver::start() {
     av_log_set_level(AV_LOG_FATAL);
     avformat_network_init();
   });
-  m_audio = std::make_unique<AudioOut>();
+  m_audio = std::make_shared<AudioOut>();
   m_audio->set_volume(m_volume);
   load_playlist();
   m_started = true;
@@ -49,8 +49,15 @@ bool StreamDriver::start() {
   return true;
 }
 
-void StreamDriver::stop() {
+void StreamDriver::drop_receiver() {
+  if (m_receiver) m_receiver->stop();
   m_receiver.reset();
+}
+
+void StreamDriver::stop() {
+  drop_receiver();
+  // A stream left to finish ends its tuner command within moments.
+  wait_for_receivers(std::chrono::seconds(2));
   m_audio.reset();
   m_started = false;
 }
@@ -147,8 +154,8 @@ void StreamDriver::retune() {
     entry = &m_playlist.entries[static_cast<std::size_t>(m_channel - 1)];
   if (m_receiver && entry && same_entry(m_receiver->entry(), *entry) && m_receiver->audio_track() == audio_track())
     return;
-  m_receiver.reset();
-  if (entry) m_receiver = std::make_unique<Receiver>(*entry, m_audio.get(), audio_track());
+  drop_receiver();
+  if (entry) m_receiver = Receiver::start(*entry, m_audio, audio_track());
 }
 
 CardText StreamDriver::card_text() const {
@@ -195,49 +202,61 @@ std::string StreamDriver::sound_device() const { return m_audio ? m_audio->devic
 bool StreamDriver::scan(int device, ScanCallback callback) {
   if (device != 0 || callback == nullptr) return false;
   reload_if_changed();
-  const std::vector<Entry> entries = m_playlist.entries;
-  const std::size_t n = entries.size();
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kScanDeadlineMs);
-  std::atomic<bool> stop{false};
-  std::mutex mutex;
-  std::condition_variable done;
-  std::vector<int> result(n, 0);  // 0 pending, 1 found, 2 nothing
-  auto finish = [&](std::size_t i, bool found) {
-    std::lock_guard lock(mutex);
-    result[i] = found ? 1 : 2;
-    done.notify_all();
+  // Shared with the probes, which may outlive the scan: one stuck where it
+  // cannot be interrupted (a name lookup) is counted as nothing found and
+  // left to end by itself.
+  struct Probes {
+    std::vector<Entry> entries;
+    Clock::time_point deadline;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<int> result;  // 0 pending, 1 found, 2 nothing
+    void finish(std::size_t i, bool found) {
+      std::lock_guard lock(mutex);
+      result[i] = found ? 1 : 2;
+      done.notify_all();
+    }
   };
+  auto probes = std::make_shared<Probes>();
+  probes->entries = m_playlist.entries;
+  probes->deadline = Clock::now() + std::chrono::milliseconds(kScanDeadlineMs);
+  const std::size_t n = probes->entries.size();
+  probes->result.assign(n, 0);
   // The entry playing now is found without a second look at it (a tuner
   // could not open it twice).
   const bool playing = m_receiver && m_receiver->status().state == Reception::Playing;
-  std::vector<std::thread> workers;
   std::vector<std::size_t> tuner_entries;
   for (std::size_t i = 0; i < n; ++i) {
-    if (playing && same_entry(entries[i], m_receiver->entry())) {
-      finish(i, true);
-    } else if (entries[i].tuner) {
+    const Entry& e = probes->entries[i];
+    if (playing && same_entry(e, m_receiver->entry())) {
+      probes->finish(i, true);
+    } else if (e.tuner) {
       tuner_entries.push_back(i);
     } else {
-      workers.emplace_back([&, i] { finish(i, probe_entry(entries[i], deadline, &stop)); });
+      std::thread([probes, i] {
+        probes->finish(i, probe_entry(probes->entries[i], probes->deadline, &probes->stop));
+      }).detach();
     }
   }
   if (!tuner_entries.empty())
-    workers.emplace_back([&] {
-      for (std::size_t i : tuner_entries) finish(i, probe_entry(entries[i], deadline, &stop));
-    });
+    std::thread([probes, tuner_entries] {
+      for (std::size_t i : tuner_entries)
+        probes->finish(i, probe_entry(probes->entries[i], probes->deadline, &probes->stop));
+    }).detach();
 
+  const auto last_word = probes->deadline + std::chrono::milliseconds(500);
   bool go_on = (callback(0, 0, 0) & 0xFFFF) != 0;
   for (std::size_t i = 0; i < n && go_on; ++i) {
     bool found;
     {
-      std::unique_lock lock(mutex);
-      done.wait(lock, [&] { return result[i] != 0; });
-      found = result[i] == 1;
+      std::unique_lock lock(probes->mutex);
+      probes->done.wait_until(lock, last_word, [&] { return probes->result[i] != 0; });
+      found = probes->result[i] == 1;
     }
     go_on = (callback(static_cast<std::uint32_t>(i + 1), found ? 100 : 0, found ? 1 : 0) & 0xFFFF) != 0;
   }
-  stop = true;
-  for (std::thread& t : workers) t.join();
+  probes->stop = true;
   return true;
 }
 

@@ -87,8 +87,10 @@ class StreamDriver final : public DriverOps {
   Playlist m_playlist;
   std::string m_playlist_name;
   FileStamp m_stamps[2];
-  std::unique_ptr<AudioOut> m_audio;
-  std::unique_ptr<Receiver> m_receiver;
+  void drop_receiver();
+
+  std::shared_ptr<AudioOut> m_audio;
+  std::shared_ptr<Receiver> m_receiver;
   Card m_card;
 };
 

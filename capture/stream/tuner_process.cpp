@@ -98,7 +98,7 @@ void TunerProcess::end() {
   if (m_pid <= 0) return;
   kill(-m_pid, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 100; ++i) {  // up to 200 ms to end by itself
+  for (int i = 0; i < 50; ++i) {  // up to 100 ms to end by itself
     if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
       m_pid = -1;
       return;

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 #include <vector>
 
 using capture::Driver;
@@ -108,4 +115,48 @@ TEST_F(Player, SnapshotRightAfterAChannelChangeShowsTheNewStation) {
     ASSERT_EQ(shot.height, 120);
     EXPECT_EQ(shot.pixels, reference(channel, 160, 120, kNoon + 40)) << "channel " << channel;
   }
+}
+
+// When the plane cannot be had (here a read-only /dev/shm, in a mount
+// namespace of the child's own), the picture does not start, no plane is
+// left behind, and the user is told once per start.
+TEST(PlayerWithoutPlane, TellsTheUserOnceAndLeavesNoPlane) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const uid_t uid = getuid();
+    if (unshare(CLONE_NEWNS) != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+      auto put = [](const char* file, const std::string& text) {
+        int fd = ::open(file, O_WRONLY);
+        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        return ok;
+      };
+      if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n")) _exit(77);
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/dev/shm", "tmpfs", MS_RDONLY, "size=1m") != 0)
+      _exit(77);
+    platform::overlay_use_display(nullptr);
+    int told = 0;
+    std::string text;
+    VideoPlayer p(Driver::instance());
+    p.report = [&](const char* t) {
+      ++told;
+      text = t;
+    };
+    p.place({0, 0}, {160, 120}, kNoon);
+    if (p.start(kNoon)) _exit(1);
+    p.tick(kNoon + 40);
+    if (told != 1 || text.find("/dev/shm") == std::string::npos) _exit(2);
+    if (access(("/dev/shm" + platform::overlay_plane_name()).c_str(), F_OK) == 0) _exit(3);
+    if (p.start(kNoon) || told != 2) _exit(4);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (unshare refused)";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }

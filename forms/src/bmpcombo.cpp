@@ -58,7 +58,6 @@ void TBmpComboBox::MeasureItem(int index, int& height) {
 }
 
 void TBmpComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
-  (void)state;
   TCanvas* c = Canvas();
   c->FillRect(rect);
   if (index < 0 || index >= Items()->Count()) return;
@@ -73,9 +72,21 @@ void TBmpComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
   }
   TRect text = rect;
   text.Left = rect.Left + m_item_width + (m_use_strip ? 2 * m_left_margin : 0);
+  const std::string& name = Items()->Strings(index);
+  // The closed box is narrower than the list: a name that would run under
+  // the arrow first takes half the gap after the logo, and one still too
+  // long ends in an ellipsis rather than in a cut letter.
+  if (m_use_strip && state.Contains(odComboBoxEdit) && text.Left + c->TextWidth(name) > rect.Right)
+    text.Left -= m_left_margin;
   c->Brush()->SetStyle(TBrushStyle::bsClear);
-  c->DrawText(Items()->Strings(index), text, win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX);
+  c->DrawText(name, text, win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX | win::DT_END_ELLIPSIS);
   c->Brush()->SetStyle(TBrushStyle::bsSolid);
+}
+
+int TBmpComboBox::ItemWidth(int index) {
+  if (index < 0 || index >= Items()->Count()) return 0;
+  // Logo, the gaps before and after it, the name, and a gap to close.
+  return m_item_width + (m_use_strip ? 3 * m_left_margin : m_left_margin) + text_width(Items()->Strings(index));
 }
 
 }  // namespace forms

@@ -159,6 +159,20 @@ void TCustomComboBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
   c->Brush()->SetStyle(TBrushStyle::bsSolid);
 }
 
+int TCustomComboBox::text_width(std::string_view text) const {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, m_font.Handle());
+  SIZE extent{0, 0};
+  GetTextExtentPoint32(dc, std::string(text).c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return extent.cx;
+}
+
+int TCustomComboBox::ItemWidth(int index) {
+  return index >= 0 && index < m_items.Count() ? text_width(m_items[index]) + 4 : 0;
+}
+
 // Sets up the canvas on `dc` as the item's drawing expects, then draws.
 void TCustomComboBox::draw_item_on(HDC dc, int index, const RECT& r, TOwnerDrawState state) {
   measure_all();  // what drawing needs from measuring is ready
@@ -283,7 +297,13 @@ void TCustomComboBox::place_list() {
   if (shown == 0) h = ItemHeight();
   m_list_height = h;
   m_bar_shown = n > m_drop_count;
-  int width = std::max(m_width, 8);
+  // As wide as the widest item (with the scroll bar beside the items when
+  // it shows), never narrower than the control nor wider than the screen.
+  const int screen_w = GetSystemMetrics(SM_CXSCREEN);
+  int widest = 0;
+  for (int i = 0; i < n; ++i) widest = std::max(widest, ItemWidth(i));
+  int width = std::max(m_width, widest + 2 + (m_bar_shown ? ScrollBar::width() : 0));
+  width = std::clamp(width, 8, std::max(8, screen_w));
   // The largest top that still fills the list.
   int max_top = 0;
   for (int t = n - 1, used = 0; t >= 0; --t) {
@@ -308,7 +328,10 @@ void TCustomComboBox::place_list() {
     win::ClientToScreen(m_handle, &above);
     if (above.y - total >= 0) y = above.y - total;
   }
-  SetWindowPos(m_list, nullptr, below.x, y, width, total, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A list wider than the control may run off the screen's right edge: it
+  // moves left, so the ends of the longest names stay in sight.
+  const int x = std::max(0, std::min<int>(below.x, screen_w - width));
+  SetWindowPos(m_list, nullptr, x, y, width, total, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(m_list, nullptr, FALSE);
 }
 
@@ -390,7 +413,11 @@ void TCustomComboBox::paint_list(HDC dc) {
     draw_item_on(dc, i, r, state);
   }
   if (m_bar_shown) m_bar.paint(dc, m_scroll.held(m_bar));
-  FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+  // The usual black frame vanishes on a dark list (the panel's is black):
+  // there the frame is the grey of a shadow.
+  const COLORREF back = ColorToRGB(m_color);
+  const int brightness = (GetRValue(back) * 30 + GetGValue(back) * 59 + GetBValue(back) * 11) / 100;
+  FrameRect(dc, &client, GetSysColorBrush(brightness < 64 ? COLOR_BTNSHADOW : COLOR_WINDOWFRAME));
 }
 
 // == 5. Keys ==========================================================================================

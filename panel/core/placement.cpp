@@ -43,8 +43,10 @@ int shift_into(int low, int high, int min, int max) {
 win::POINT panel_start_place(int left, int top, int panel_width, int panel_height, int video_width,
                              int video_height, const win::RECT& desktop) {
   const FrameRect frame = frame_around_video(left, top, panel_width, video_width, video_height);
-  const int group_left = std::min(left, frame.left), group_right = std::max(left + panel_width, frame.left + frame.width);
-  const int group_top = std::min(top, frame.top), group_bottom = std::max(top + panel_height, frame.top + frame.height);
+  const int group_left = std::min(left, frame.left);
+  const int group_right = std::max(left + panel_width, frame.left + frame.width);
+  const int group_top = std::min(top, frame.top);
+  const int group_bottom = std::max(top + panel_height, frame.top + frame.height);
   return {left + shift_into(group_left, group_right, desktop.left, desktop.right),
           top + shift_into(group_top, group_bottom, desktop.top, desktop.bottom)};
 }

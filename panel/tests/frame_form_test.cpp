@@ -269,13 +269,16 @@ TEST_F(FrameForm, FullVideoFrameCannotBeDragged) {
   EXPECT_TRUE(recorded().empty());
 }
 
-TEST_F(FrameForm, MissingVideoWindowIsReportedOnEveryHitTest) {
+// Every mouse move over the frame looks the window up again; the loss is
+// told once, not with a box per move stacking up.
+TEST_F(FrameForm, MissingVideoWindowIsReportedOnceForTheLoss) {
   create_shown();
   destroy_video_window();
   recorded().clear();
   hit_test(500, 400);
   hit_test(501, 400);
-  EXPECT_EQ(boxes, (std::vector<std::string>{"\"MARVEX\" Not Found!", "\"MARVEX\" Not Found!"}));
+  hit_test(502, 400);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"\"MARVEX\" Not Found!"}));
   EXPECT_EQ(marvex::panel_state().VideoWindow, nullptr);
 }
 

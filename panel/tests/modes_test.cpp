@@ -175,13 +175,34 @@ TEST_F(Modes, LockedHitTestByVideoDesktopAndPreview) {
   hit_test(panel, 500, 620);
   EXPECT_EQ(frame->BoundsRect(), Bounds(394, 339, 338, 261));
   EXPECT_EQ(recorded(), (std::vector<Command>{{CMD_MOVE, pack(394 + 163, 339 + 6)}}));
-  // The stored handle is used: none means the message, every time.
+  // The stored handle is used: none means the message, once for the loss
+  // (every mouse move asks again), until a lookup finds the window again.
   s.VideoWindow = nullptr;
   recorded().clear();
   hit_test(panel, 500, 620);
   hit_test(panel, 501, 620);
-  EXPECT_EQ(boxes, (std::vector<std::string>{"\"MARVEX\" Not Found!", "\"MARVEX\" Not Found!"}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"\"MARVEX\" Not Found!"}));
   EXPECT_EQ(recorded(), kNothing);
+  ASSERT_NE(marvex::look_up_video_window(), nullptr);
+  s.VideoWindow = nullptr;
+  hit_test(panel, 502, 620);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"\"MARVEX\" Not Found!", "\"MARVEX\" Not Found!"}))
+      << "a new loss is told again";
+}
+
+// While the box is open its loop keeps passing mouse moves on: they open
+// no second box over it.
+TEST_F(Modes, NoSecondNotFoundBoxWhileOneIsOpen) {
+  marvex::PanelState& s = marvex::panel_state();
+  s.VideoWindow = nullptr;
+  int nested = 0;
+  SetMessageBoxHandler([&](const TMessageBoxRequest& r) {
+    boxes.push_back(r.text);
+    if (nested++ < 3) hit_test(panel, 510 + nested, 620);  // moves while the box is open
+    return forms::box::kIdOk;
+  });
+  hit_test(panel, 500, 620);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"\"MARVEX\" Not Found!"}));
 }
 
 TEST_F(Modes, OnTopRaisesTheProgramAndWithTheVideoDesktopTheVideo) {

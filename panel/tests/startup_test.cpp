@@ -223,8 +223,17 @@ TEST_F(Startup, ASecondPanelBringsTheFirstForwardAndEnds) {
   win::HWND first_panel = win::CreateWindowEx(0, "Editor", "first panel", win::WS_POPUP, 300, 300, 327, 60,
                                               first_app, nullptr, nullptr, nullptr);
   win::ShowWindow(first_panel, win::SW_SHOWMINIMIZED);
+  // Whatever this panel gave the notification area, while its box is up and after.
+  std::size_t icons_during_box = 0;
+  forms::SetMessageBoxHandler([&](const forms::TMessageBoxRequest& r) {
+    boxes.push_back(r);
+    icons_during_box = platform::backend().tray_icons().size();
+    return forms::box::kIdOk;
+  });
   start();
   EXPECT_EQ(box_texts(), (Strings{"\"Telvana\" is always running!"}));
+  EXPECT_EQ(icons_during_box, 0u) << "the refusing panel showed a tray icon beside the first one's";
+  EXPECT_TRUE(platform::backend().tray_icons().empty());
   EXPECT_EQ(quits, std::vector<int>{0});
   EXPECT_FALSE(win::IsIconic(first_panel));
   EXPECT_TRUE(shell_calls.empty());

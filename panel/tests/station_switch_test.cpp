@@ -69,8 +69,8 @@ TEST_F(StationSwitch, WithoutTheVideoWindowTheStationStillChanges) {
   win::DestroyWindow(panel_state().VideoWindow);
   pick(1);
   EXPECT_TRUE(commands.empty());
-  // The volume slider's own message, then the switch's.
-  EXPECT_EQ(box_texts(), (Strings{"\"MARVEX\" Not Found!", "\"MARVEX\" Not Found!"}));
+  // The volume slider and the switch both miss it: one message for the loss.
+  EXPECT_EQ(box_texts(), (Strings{"\"MARVEX\" Not Found!"}));
   EXPECT_EQ(panel_state().CurrentSlot, 2);
   EXPECT_EQ(Form1->RxSlider1->Value(), 600);
   EXPECT_EQ(Form1->BmpComboBox1->Hint(), "TV Channel: 2");

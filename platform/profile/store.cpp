@@ -217,7 +217,8 @@ std::shared_ptr<const ini::Document> load(const std::string& given) {
     return it->doc;
   }
 
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO swapped in after the stat must not hold the read.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   std::string bytes;
   struct stat fst;
   if (!fd || ::fstat(fd.get(), &fst) != 0 || !S_ISREG(fst.st_mode) || !read_all(fd.get(), bytes)) {
@@ -291,7 +292,8 @@ bool update(const std::string& path, const std::function<bool(ini::Document&)>& 
   bool had = false;
   struct stat fst {};
   {
-    Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO with the file's name is refused below, not waited on.
+    Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (in) {
       if (::fstat(in.get(), &fst) != 0) return fail(errno);
       if (!S_ISREG(fst.st_mode)) return fail(EACCES);

@@ -108,6 +108,25 @@ TEST_F(Box, TheBoxGrowsWithItsTextAndSitsOverItsOwner) {
   EXPECT_GE(icon_box.right - icon_box.left, plain.right - plain.left + 32) << "room for the icon";
 }
 
+// A window manager draws the title in a bold face beside an icon and three
+// buttons: a box with a short text is still wide enough for its whole title.
+TEST_F(Box, TheBoxIsWideEnoughForItsTitle) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT bold = CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                          "DejaVu Sans");
+  SelectObject(dc, bold);
+  for (const char* title : {"Telvana", "Listora", "Telvana station list editor: the file was changed"}) {
+    SIZE extent{};
+    GetTextExtentPoint32(dc, title, static_cast<int>(std::string(title).size()), &extent);
+    RECT box{};
+    when_shown([&](HWND b) { GetWindowRect(b, &box), hl::key_press(VK_RETURN); });
+    MessageBox(nullptr, "Ok", title, MB_OK);
+    EXPECT_GE(box.right - box.left, extent.cx + 4 * GetSystemMetrics(SM_CYCAPTION)) << title;
+  }
+  DeleteDC(dc);
+  DeleteObject(bold);
+}
+
 TEST_F(Box, TopmostBoxesAndTheErrorBoxOnTheScreen) {
   bool topmost = false;
   platform::Surface shot;

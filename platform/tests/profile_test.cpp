@@ -293,6 +293,23 @@ TEST(ProfileWrite, ReadOnlyFileOrFolderAndMissingFolderFail) {
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+// A FIFO, a folder or a device with the settings file's name reads as
+// defaults and refuses writes, at once: nothing waits for a writer.
+TEST(ProfileFiles, AnythingButARegularFileIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const std::string fifo = dir / "FIFO.INI", folder = dir / "FOLDER.INI";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& file : {fifo, folder}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(read_string(file, "TV", "Run"), "<default>");
+    EXPECT_FALSE(WritePrivateProfileStringA("TV", "Run", "x", file.c_str()));
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
+}
+
 TEST(ProfileWrite, FullDiskLeavesTheOldFile) {
   // A file-size limit makes the write of the new contents fail part way, as
   // a full disk does; it runs in a child so the limit stays there.

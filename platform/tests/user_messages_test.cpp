@@ -90,6 +90,7 @@ TEST_F(Messages, AFloodOfPostsIsBoundedThePosterToldAndTheMemoryFreed) {
     EXPECT_GT(rss_full, rss_before + 500);
     EXPECT_LT(rss_after, rss_before + (rss_full - rss_before) / 2) << rss_before << " " << rss_full;
 #else
+    (void)rss_before;
     (void)rss_full;
 #endif
   }

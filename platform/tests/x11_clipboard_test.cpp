@@ -206,6 +206,18 @@ TEST_F(Clipboard_, BitmapCopiedByOneProcessIsReadPixelExactByAnotherAndByXclip) 
   x.kill_child(copier);
 }
 
+// The panel asks for a snapshot on a click and reads the clipboard right
+// after: its last input came before the copy, and a request stamped with
+// that input's time would be refused by the new owner as too old.
+TEST_F(Clipboard_, AReaderWhoseLastInputCameBeforeTheCopyStillGetsIt) {
+  backend->connection().note_user_time(backend->connection().server_time());
+  pid_t copier = start_copier(24, 16, 5);
+  ClipboardData got = backend->clipboard_read();
+  ASSERT_TRUE(got.formats.count(cf_dib)) << "the owner refused the request";
+  EXPECT_EQ(count_mismatches(platform::load_dib(got.formats[cf_dib]), 24, 16, 5), 0);
+  x.kill_child(copier);
+}
+
 TEST_F(Clipboard_, EveryCopyByAnotherProcessIsNoticedAndOursIsNot) {
   pid_t first = start_copier(16, 16, 1);
   // A second copy by our own process, then one by the copier again: each

@@ -25,6 +25,9 @@ WindowSpec plan(const char* caption, RECT r, bool decorated = false) {
   s.class_name = "TestClass";
   s.decoration.caption = decorated;
   s.decoration.sizable = decorated;
+  // All the title buttons: a window openbox frames (one lacking a button
+  // that openbox would add anyway is framed by the platform).
+  s.decoration.minimize_box = s.decoration.maximize_box = decorated;
   return s;
 }
 
@@ -204,9 +207,27 @@ TEST_F(Display_, TheWindowManagersFrameGoesAroundTheClientArea) {
   EXPECT_EQ(bi.rect.left, 400);
   EXPECT_EQ(bi.rect.top, 120);
   EXPECT_EQ(bi.rect.right - bi.rect.left, 100);
-  Frame f = backend->frame_for({.caption = true, .sizable = true}, WindowKind::Normal, {4, 23, 4, 4});
+  Frame f = backend->frame_for({.caption = true, .minimize_box = true, .maximize_box = true, .sizable = true},
+                               WindowKind::Normal, {4, 23, 4, 4});
   EXPECT_FALSE(f.platform_draws);
   EXPECT_GT(f.insets.top, 0);
+  // Openbox adds minimise and maximise buttons a style lacks: such windows
+  // (dialogs, message boxes) are framed by the platform, which offers only
+  // the style's buttons.
+  struct Case {
+    Decoration d;
+    bool platform_draws;
+  };
+  const Case cases[] = {
+      {{.caption = true, .system_menu = true}, true},                                // dialog
+      {{.caption = true, .system_menu = true, .sizable = true}, true},               // sizable dialog
+      {{.caption = true, .minimize_box = true}, false},                              // no maximise, not sizable
+      {{.caption = true, .minimize_box = true, .sizable = true}, true},              // sizable without maximise
+      {{.caption = true, .minimize_box = true, .maximize_box = true, .sizable = true}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(backend->frame_for(c.d, WindowKind::Dialog, {3, 22, 3, 3}).platform_draws, c.platform_draws)
+        << c.d.minimize_box << c.d.maximize_box << c.d.sizable;
 }
 
 // Presenting only the damaged part, through shared memory and without it.

@@ -74,7 +74,7 @@ void register_plain(const char* name, WNDPROC proc = DefWindowProc) {
 
 // -- Owned windows under openbox ----------------------------------------------------
 
-// Where a message box's client area is, by the platform and by the server.
+// Where a message box is, by the platform and by the server.
 struct BoxSeen {
   bool found = false;
   RECT platform{}, server{};
@@ -112,11 +112,7 @@ TEST(FramesOnX11, MessageBoxesUnderOpenboxKeepItAliveAndLieWhereThePlatformSays)
       KillTimer(nullptr, id);
       HWND box = FindWindow(nullptr, "Question");
       if (!box) return;
-      RECT cr{};
-      GetClientRect(box, &cr);
-      POINT o{0, 0};
-      ClientToScreen(box, &o);
-      g_box.platform = RECT{o.x, o.y, o.x + cr.right, o.y + cr.bottom};
+      GetWindowRect(box, &g_box.platform);
       if (Display* dpy = XOpenDisplay(g_display.c_str())) {
         if (Window xw = x_window_named(dpy, "Question"); xw != None) {
           XWindowAttributes wa{};
@@ -136,7 +132,8 @@ TEST(FramesOnX11, MessageBoxesUnderOpenboxKeepItAliveAndLieWhereThePlatformSays)
     int status = 0;
     ASSERT_TRUE(x.window_manager_running(&status)) << "openbox ended, status " << status;
     ASSERT_TRUE(g_box.found) << "no message box on the display";
-    // A captioned box under a window manager: its X window is the client area.
+    // A box has no minimise or maximise button, which openbox would add:
+    // the platform frames it, and its X window is the whole window.
     EXPECT_EQ(g_box.platform.left, g_box.server.left);
     EXPECT_EQ(g_box.platform.top, g_box.server.top);
     EXPECT_EQ(g_box.platform.right, g_box.server.right);
@@ -515,8 +512,9 @@ struct FrameCase {
   DWORD ex_style;
 };
 
-// Captioned windows are framed by a window manager when one runs; the
-// others (and every window without a manager) by the platform.
+// Captioned windows are framed by a window manager when one runs, except
+// under openbox those without a minimise button (openbox would add one);
+// the others (and every window without a manager) by the platform.
 const FrameCase kFrameCases[] = {
     {"Overlapped", WS_OVERLAPPEDWINDOW, 0},
     {"DialogFrame", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},
@@ -565,7 +563,7 @@ TEST_P(ClientArea, LiesOnTheScreenWhereThePlatformSaysAndHasTheSizeAsked) {
   ClientToScreen(w, &origin);
   RECT wr{};
   GetWindowRect(w, &wr);
-  bool wm_frames = GetParam().wm && (fc.style & WS_CAPTION) == WS_CAPTION;
+  bool wm_frames = GetParam().wm && (fc.style & WS_CAPTION) == WS_CAPTION && (fc.style & WS_MINIMIZEBOX);
   if (!wm_frames) {
     // The platform's own frame: exactly the allowance the program added.
     EXPECT_EQ(origin.x, want.left);

@@ -27,6 +27,24 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kTextToButtons = 14;
+// Room a window manager's title bar takes besides the title: an icon and
+// three buttons of about a caption's height, and the gaps between them.
+constexpr int kTitleBarExtras = 4 * 19 + 24;
+
+// The width of `caption` in a bold 9-point face, about what window
+// managers draw titles in (wider than the box's own 8-point text).
+int title_width(const char* caption) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT bold = CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                          "DejaVu Sans");
+  HGDIOBJ old = SelectObject(dc, bold);
+  SIZE extent{0, 0};
+  GetTextExtentPoint32(dc, caption, static_cast<int>(std::char_traits<char>::length(caption)), &extent);
+  SelectObject(dc, old);
+  DeleteObject(bold);
+  DeleteDC(dc);
+  return extent.cx;
+}
 
 struct Button {
   int id;
@@ -74,12 +92,12 @@ void layout(HWND dlg, const BoxContents& box) {
   RECT tr{0, 0, max_text, 0};
   DrawText(dc, box.text.empty() ? " " : box.text.c_str(), -1, &tr,
            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT);
-  char caption[256];
-  GetWindowText(dlg, caption, sizeof caption);
-  RECT cr{0, 0, 0, 0};
-  DrawText(dc, caption, -1, &cr, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
   DeleteDC(dc);
+  char caption[256];
+  GetWindowText(dlg, caption, sizeof caption);
+  // A box narrower than its title shows it cut to "..." in the title bar.
+  const int caption_w = std::min(title_width(caption) + kTitleBarExtras, screen_w * 7 / 8);
 
   int text_w = tr.right - tr.left, text_h = tr.bottom - tr.top;
   int text_x = kMargin + (box.icon ? kIconSize + kIconGap : 0);
@@ -87,7 +105,7 @@ void layout(HWND dlg, const BoxContents& box) {
   int text_y = kMargin + (content_h - text_h) / 2;
   int n = static_cast<int>(box.buttons.size());
   int buttons_w = n * kButtonWidth + (n - 1) * kButtonGap;
-  int client_w = std::max({text_x + text_w + kMargin, buttons_w + 2 * kMargin, static_cast<int>(cr.right) + 60});
+  int client_w = std::max({text_x + text_w + kMargin, buttons_w + 2 * kMargin, caption_w});
   int button_y = kMargin + content_h + kTextToButtons;
   int client_h = button_y + kButtonHeight + kMargin;
 

@@ -160,8 +160,8 @@ static void report_no_memory(int width, int height) {
   static bool pending = false;
   if (pending) return;
   pending = true;
-  text = "Not enough memory for a window of " + std::to_string(width) + " x " +
-         std::to_string(height) + " pixels; it is shown at its old size.";
+  text = "Not enough memory to draw a window of " + std::to_string(width) + " x " +
+         std::to_string(height) + " pixels.";
   SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);

@@ -131,6 +131,17 @@ TEST_F(Program, LoadFillsTheGridForTheChosenBand) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// A name longer than Load reads is cut in the grid, and Load says so
+// (a Save would write the cut name back).
+TEST_F(Program, LoadSaysSoWhenItCutsALongName) {
+  folder.write_settings("[TV]\nStation2=" + std::string(3000, 'x') + "\nStation3=Prima\n");
+  press(Form1->Button1);
+  EXPECT_EQ(Form1->StringGrid1->Cells(0, 1).size(), 2047u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("Station2"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("2047"), std::string::npos) << boxes[0].text;
+}
+
 TEST_F(Program, LoadOfAMissingFileEmptiesTheGrid) {
   folder.write_settings(kFixture);
   press(Form1->Button1);

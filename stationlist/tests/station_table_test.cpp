@@ -215,5 +215,34 @@ TEST(Save, RefusedWriteMidwayKeepsTheKeysWrittenBefore) {
   }
 }
 
+// Load reads at most 2047 characters of a text: a longer one is cut, and
+// its key is named so that the user can be told before a Save writes the
+// cut text back.
+TEST(LoadLimits, TextsLongerThanLoadReadsAreCutAndNamed) {
+  struct Case {
+    std::size_t name_length, logo_length;
+    std::size_t loaded_name;
+    std::vector<std::string> cut;
+  };
+  const Case cases[] = {
+      {2046, 1, 2046, {}},
+      {2047, 1, 2047, {}},
+      {2048, 1, 2047, {"Station4"}},
+      {5000, 3000, 2047, {"Station4", "Image4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    TempFolder folder;
+    folder.write_settings("[TV]\nStation4=" + std::string(c.name_length, 'n') + "\nImage4=" +
+                          std::string(c.logo_length, '7') + "\nStation6=Short\n");
+    std::vector<std::string> cut;
+    Rows rows = load_band(Band::Antenna, folder.settings().c_str(), &cut);
+    EXPECT_EQ(rows[0].name.size(), c.loaded_name);
+    EXPECT_EQ(rows[1].name, "Short");
+    EXPECT_EQ(cut, c.cut);
+    EXPECT_EQ(cut_message(cut).empty(), c.cut.empty());
+  }
+}
+
 }  // namespace
 }  // namespace listora

@@ -387,8 +387,8 @@ TEST_F(MarvexOnX, EveryWindowIsOnTheScreenAfterStartAndFullVideoOverAHiddenPanel
       std::this_thread::sleep_for(400ms);
       Display* dpy = XOpenDisplay(x.display().c_str());
       ASSERT_NE(dpy, nullptr);
-      std::string shot = std::string("marvex_x11_on_screen_") + (c.full_video ? "full_video" : c.left == 2000 ? "hidden_place" : "no_place") +
-                         (wm ? "_wm" : "") + ".png";
+      const char* what = c.full_video ? "full_video" : c.left == 2000 ? "hidden_place" : "no_place";
+      std::string shot = std::string("marvex_x11_on_screen_") + what + (wm ? "_wm" : "") + ".png";
       platform::write_png(std::string(TELVANA_TEST_DIR) + "/" + shot, grab(dpy, screen));
       XCloseDisplay(dpy);
       stop(x);
@@ -418,8 +418,14 @@ TEST_F(MarvexOnX, OnTopHoldsWhileOnAndLeavesNothingAboveWhenOff) {
     XStoreName(dpy, other, "another program");
     XMapRaised(dpy, other);
     XSync(dpy, False);
-    auto suite_above = [&] { return x_stack_place(dpy, panel) > x_stack_place(dpy, other) && x_stack_place(dpy, frame) > x_stack_place(dpy, other); };
-    auto suite_below = [&] { return x_stack_place(dpy, panel) < x_stack_place(dpy, other) && x_stack_place(dpy, frame) < x_stack_place(dpy, other); };
+    auto suite_above = [&] {
+      const int o = x_stack_place(dpy, other);
+      return x_stack_place(dpy, panel) > o && x_stack_place(dpy, frame) > o;
+    };
+    auto suite_below = [&] {
+      const int o = x_stack_place(dpy, other);
+      return x_stack_place(dpy, panel) < o && x_stack_place(dpy, frame) < o;
+    };
     ASSERT_TRUE(wait_until(suite_below, 5s)) << "the other window never came up";
     auto on_top_key = [&] {
       // Ctrl+T over the frame's edge, which the other window leaves free.
@@ -444,6 +450,53 @@ TEST_F(MarvexOnX, OnTopHoldsWhileOnAndLeavesNothingAboveWhenOff) {
                                               << x_stack_place(dpy, panel) << ", frame " << x_stack_place(dpy, frame)
                                               << ", other " << x_stack_place(dpy, other);
     XDestroyWindow(dpy, other);
+    XCloseDisplay(dpy);
+    stop(x);
+  }
+}
+
+// From the moment the frame is on the screen its interior shows the
+// picture, never the solid key colour of a frame waiting for it.
+TEST_F(MarvexOnX, TheFrameShowsNoKeyColourBeforeTheFirstPicture) {
+  for (bool wm : {false, true}) {
+    SCOPED_TRACE(wm ? "openbox" : "no window manager");
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = wm});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    write_settings(0);
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    m_marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
+    ASSERT_GT(m_marvex, 0);
+    // The frame as another client sees it: mapped, with its first paint.
+    Window frame = None;
+    ASSERT_TRUE(wait_until(
+        [&] {
+          frame = telvana::test::x_window_of_class(dpy, "TForm7");
+          XWindowAttributes a{};
+          return frame != None && XGetWindowAttributes(dpy, frame, &a) && a.map_state == IsViewable;
+        },
+        15s));
+    int worst = 0, samples = 0;
+    const auto until = std::chrono::steady_clock::now() + 800ms;
+    while (std::chrono::steady_clock::now() < until) {
+      int fx = 0, fy = 0;
+      Window child = None;
+      XTranslateCoordinates(dpy, frame, DefaultRootWindow(dpy), 0, 0, &fx, &fy, &child);
+      platform::Surface shot = grab(dpy, win::RECT{fx + 9, fy + 11, fx + 338 - 10, fy + 261 - 11});
+      if (shot.pixels.empty()) continue;
+      Area inside = area(shot, 0, 0, shot.width, shot.height);
+      const int share = static_cast<int>(100.0 * inside.key_pixels / static_cast<double>(shot.pixels.size()));
+      if (share > worst) {
+        worst = share;
+        platform::write_png(std::string(TELVANA_TEST_DIR) + "/marvex_x11_first_paint" + (wm ? "_wm" : "") + ".png",
+                            shot);
+      }
+      ++samples;
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GT(samples, 10);
+    EXPECT_LT(worst, 5) << "the frame showed " << worst << "% of key colour before the picture";
     XCloseDisplay(dpy);
     stop(x);
   }

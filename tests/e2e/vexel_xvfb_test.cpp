@@ -13,6 +13,7 @@
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+constexpr win::WORD kConfigure = 20035;
 constexpr win::WORD kSetChannel = 20101;
 constexpr win::WORD kSetBrightness = 20102;
 constexpr win::WORD kSetContrast = 20103;
@@ -187,7 +189,8 @@ TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
       {"after a click, clipboard ours", true, false},
       {"after a click, foreign owner since", true, true},
   };
-  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=40\nLeft=60\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     telvana::test::Xvfb x({.width = 800, .height = 600});
@@ -235,6 +238,15 @@ TEST_F(VexelOnX, ASnapshotCommandTakesTheClipboardAfterInputAndAForeignOwner) {
   }
 }
 
+// Under AddressSanitizer freed memory waits in quarantine and the shadow
+// memory grows with the picture, and a screen-sized picture is drawn so
+// slowly that the client stops answering: the test tells nothing there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The private memory a process holds, in MB, -1 when it cannot be read.
 // The overlay plane is left out: a shared object of fixed size that the
 // panel maps as well.
@@ -249,6 +261,7 @@ long residentMb(pid_t pid) {
 // Every size a sender or the settings file gives stays within 160 x 120 ..
 // 8192 x 8192 for the video area, and memory comes back when it shrinks.
 TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
+  if (kSanitized) GTEST_SKIP() << "memory and the largest pictures tell nothing under the sanitizers";
   telvana::test::Xvfb x({.width = 800, .height = 600});
   ASSERT_TRUE(x.ok()) << x.error();
   telvana::test::DisplayReset guard;
@@ -282,7 +295,8 @@ TEST_F(VexelOnX, SizesStayWithinTheBoundsAndMemoryComesBackOnShrink) {
         << settings;
   }
 
-  std::ofstream(m_folder + "/MARVEX.INI") << "[TV]\nTop=0\nLeft=0\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=0\nLeft=0\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
   const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
   const win::HWND window = waitForWindow("MARVEX", 10s);
   ASSERT_NE(window, nullptr);
@@ -371,6 +385,74 @@ TEST_F(VexelOnX, MoveCommandsRaiseTheWindowOverAnotherProgramsWindow) {
     win::SendMessage(window, win::WM_CLOSE, 0, 0);
     ASSERT_TRUE(x.wait_child(vexel, 10s).has_value());
   }
+}
+
+// The window manager's list of atoms on a window (_NET_WM_ALLOWED_ACTIONS
+// and the like), as names.
+std::vector<std::string> atom_names(Display* dpy, Window w, const char* property) {
+  std::vector<std::string> out;
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, property, False), 0, 64, False, XA_ATOM, &type, &format, &n, &after,
+                         &data) == Success && data) {
+    const long* atoms = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < n; ++i) {
+      char* name = XGetAtomName(dpy, static_cast<Atom>(atoms[i]));
+      if (name) out.push_back(name), XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+// Under openbox, which would give every dialog minimise and maximise
+// buttons, the configuration dialog offers what its style allows: a title
+// with a close button drawn by the platform, no frame of the manager's,
+// and no resizing or maximising through the manager.
+TEST_F(VexelOnX, DialogsOfferOnlyWhatTheirStyleAllowsUnderOpenbox) {
+  telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
+  ASSERT_TRUE(x.ok()) << x.error();
+  telvana::test::DisplayReset guard;
+  std::ofstream(m_folder + "/MARVEX.INI")
+      << "[TV]\nTop=100\nLeft=100\nWidth=320\nHeight=240\n[Config]\nDriver32=ATIDRV32.DLL\n";
+  const pid_t vexel = x.spawn({std::string(TELVANA_BIN_DIR) + "/vexel", "5"});
+  const win::HWND window = waitForWindow("MARVEX", 10s);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(win::PostMessage(window, win::WM_COMMAND, kConfigure, 0));
+  Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  Window dialog = None;
+  ASSERT_TRUE(telvana::test::wait_until(
+      [&] { return (dialog = telvana::test::x_window_named(dpy, "Vexel Configuration", true)) != None; }, 10s));
+  // The manager has framed it (its allowed actions are set) ...
+  ASSERT_TRUE(
+      telvana::test::wait_until([&] { return !atom_names(dpy, dialog, "_NET_WM_ALLOWED_ACTIONS").empty(); }, 5s));
+  std::this_thread::sleep_for(300ms);
+  // ... with no title bar or border of its own.
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(dpy, dialog, XInternAtom(dpy, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                               &type, &format, &n, &after, &data),
+            Success);
+  ASSERT_EQ(n, 4u);
+  for (unsigned long i = 0; i < 4; ++i) EXPECT_EQ(reinterpret_cast<const long*>(data)[i], 0) << "frame side " << i;
+  XFree(data);
+  const std::vector<std::string> actions = atom_names(dpy, dialog, "_NET_WM_ALLOWED_ACTIONS");
+  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+    EXPECT_EQ(std::find(actions.begin(), actions.end(), refused), actions.end()) << refused;
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(dpy, dialog, &a));
+  int dx = 0, dy = 0;
+  Window child = None;
+  XTranslateCoordinates(dpy, dialog, DefaultRootWindow(dpy), 0, 0, &dx, &dy, &child);
+  platform::write_png(shotPath("vexel_x11_dialog_openbox.png"),
+                      telvana::test::grab_screen(dpy, win::RECT{dx, dy, dx + a.width, dy + a.height}));
+  XCloseDisplay(dpy);
+  x.kill_child(vexel);
 }
 
 }  // namespace

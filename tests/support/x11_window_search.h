@@ -1,4 +1,5 @@
-// Finding a window of an X display by its name, as another client sees it.
+// Finding a window of an X display by its name or class, and where it
+// stands in the stacking order, as another client sees it.
 #pragma once
 
 #include <X11/Xlib.h>

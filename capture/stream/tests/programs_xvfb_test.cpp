@@ -18,7 +18,7 @@
 // Last: Xlib's macros must not meet the platform's names.
 #include "tests/support/x11_tools.h"
 
-#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -72,10 +72,19 @@ class StreamPrograms : public ::testing::Test {
     std::ifstream in(std::string(TELVANA_BIN_DIR) + "/MARVEX.INI");
     std::stringstream text;
     text << in.rdbuf();
-    std::string ini = std::regex_replace(
-        text.str(), std::regex("\n(Station|Image|Volume|Brightness|Contrast|Color|ColorTemp)[0-9]+=[^\n]*"), "");
-    ini = std::regex_replace(ini, std::regex("\nDriver32=[^\n]*"), "\nDriver32=STREAM32.DLL");
-    ini = std::regex_replace(ini, std::regex("\n(PanelLeft|PanelTop|CurChannel)=[^\n]*"), "");
+    // Without the shipped stations and places; with the stream driver.
+    std::string ini;
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+      std::string key = line.substr(0, line.find('='));
+      std::string stem = key.substr(0, key.find_first_of("0123456789"));
+      bool numbered = stem.size() < key.size() && key.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+      bool station_key = numbered && (stem == "Station" || stem == "Image" || stem == "Volume" ||
+                                      stem == "Brightness" || stem == "Contrast" || stem == "Color" ||
+                                      stem == "ColorTemp");
+      if (station_key || key == "PanelLeft" || key == "PanelTop" || key == "CurChannel") continue;
+      ini += (key == "Driver32" ? std::string("Driver32=STREAM32.DLL") : line) + "\n";
+    }
     std::string stations = "[TV]\nPanelLeft=350\nPanelTop=600\nWidth=320\nHeight=240\nDesign=0\nCurChannel=1\n";
     const char* names[] = {"Red File", "Blue Web", "Gone Away", "Green File"};
     for (int s = 1; s <= 4; ++s) {
@@ -103,85 +112,91 @@ TEST_F(StreamPrograms, ThePanelShowsAndSwitchesTheStreamsWithSound) {
   http.add("/blue.ts", blue);
   write_files(http.url("/blue.ts"));
 
-  telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = true});
-  ASSERT_TRUE(x.ok()) << x.error();
-  telvana::test::DisplayReset guard;
-  pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
-  ASSERT_GT(marvex, 0);
-  win::HWND video = nullptr, frame = nullptr;
-  ASSERT_TRUE(telvana::test::wait_until([&] { return (video = win::FindWindow("MARVEX", "MARVEX")) != nullptr; }, 15s));
-  ASSERT_TRUE(telvana::test::wait_until(
-      [&] { return (frame = win::FindWindow(nullptr, "Form7")) && win::IsWindowVisible(frame); }, 15s));
-  Display* dpy = XOpenDisplay(x.display().c_str());
-  ASSERT_NE(dpy, nullptr);
+  for (bool manager : {true, false}) {
+    SCOPED_TRACE(manager ? "with a window manager" : "without a window manager");
+    auto shot = [&](const char* what) {
+      return std::string(TELVANA_TEST_DIR) + "/stream_panel_" + (manager ? "wm_" : "bare_") + what + ".png";
+    };
+    telvana::test::Xvfb x({.width = 1024, .height = 768, .window_manager = manager});
+    ASSERT_TRUE(x.ok()) << x.error();
+    telvana::test::DisplayReset guard;
+    pid_t marvex = x.spawn({std::string(TELVANA_BIN_DIR) + "/marvex"});
+    ASSERT_GT(marvex, 0);
+    win::HWND video = nullptr, frame = nullptr;
+    ASSERT_TRUE(telvana::test::wait_until([&] { return (video = win::FindWindow("MARVEX", "MARVEX")) != nullptr; }, 15s));
+    ASSERT_TRUE(telvana::test::wait_until(
+        [&] { return (frame = win::FindWindow(nullptr, "Form7")) && win::IsWindowVisible(frame); }, 15s));
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
 
-  // Channel 1: the red stream in the frame, its 440 Hz tone on the sink.
-  EXPECT_TRUE(telvana::test::wait_until([&] { return reddish(interior(dpy, frame)); }, 5s));
-  platform::write_png(std::string(TELVANA_TEST_DIR) + "/stream_panel_red.png",
-                      grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
-  std::this_thread::sleep_for(500ms);
-  stream_test::Heard tone = stream_test::listen(500);
-  EXPECT_NEAR(tone.hz, 440, 40);
-  EXPECT_GT(tone.rms, 0.01);
+    // Channel 1: the red stream in the frame, its 440 Hz tone on the sink.
+    EXPECT_TRUE(telvana::test::wait_until([&] { return reddish(interior(dpy, frame)); }, 5s));
+    platform::write_png(shot("red"),
+                        grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
+    std::this_thread::sleep_for(500ms);
+    stream_test::Heard tone = stream_test::listen(500);
+    EXPECT_NEAR(tone.hz, 440, 40);
+    EXPECT_GT(tone.rms, 0.01);
 
-  // The panel's controls, at its place (350, 600): the station combo box's
-  // button and its items, the brightness slider's thumb.
-  auto click = [&](int px, int py) {
-    telvana::test::xdotool(x, {"mousemove", std::to_string(350 + px), std::to_string(600 + py)});
-    telvana::test::xdotool(x, {"click", "1"}, 400ms);
-  };
-  auto pick_station = [&](int item) {
-    click(257, 17);
-    click(205, 43 + 22 * item);
-  };
-  // The second station: the blue stream and its 880 Hz tone.
-  pick_station(1);
-  EXPECT_TRUE(telvana::test::wait_until([&] { return bluish(interior(dpy, frame)); }, 3s));
-  std::this_thread::sleep_for(800ms);
-  EXPECT_NEAR(stream_test::listen(400).hz, 880, 60);
-  platform::write_png(std::string(TELVANA_TEST_DIR) + "/stream_panel_blue.png",
-                      grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
+    // The panel's controls, at its place (350, 600): the station combo box's
+    // button and its items, the brightness slider's thumb.
+    auto click = [&](int px, int py) {
+      telvana::test::xdotool(x, {"mousemove", std::to_string(350 + px), std::to_string(600 + py)});
+      telvana::test::xdotool(x, {"click", "1"}, 400ms);
+    };
+    auto pick_station = [&](int item) {
+      click(257, 17);
+      click(205, 43 + 22 * item);
+    };
+    // The second station: the blue stream and its 880 Hz tone.
+    pick_station(1);
+    EXPECT_TRUE(telvana::test::wait_until([&] { return bluish(interior(dpy, frame)); }, 3s));
+    std::this_thread::sleep_for(800ms);
+    EXPECT_NEAR(stream_test::listen(400).hz, 880, 60);
+    platform::write_png(shot("blue"),
+                        grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
 
-  // The brightness slider dragged up lightens the real picture.
-  Colour before = interior(dpy, frame);
-  telvana::test::xdotool(x, {"mousemove", "435", "636"});
-  telvana::test::xdotool(x, {"mousedown", "1"});
-  telvana::test::xdotool(x, {"mousemove", "435", "630"});
-  telvana::test::xdotool(x, {"mousemove", "435", "624"});
-  telvana::test::xdotool(x, {"mouseup", "1"});
-  EXPECT_TRUE(telvana::test::wait_until(
-      [&] {
-        Colour after = interior(dpy, frame);
-        return after.r > before.r + 30 && after.g > before.g + 30 && after.b > before.b + 20;
-      },
-      3s))
-      << "the brightness slider did not lighten the picture";
-  platform::write_png(std::string(TELVANA_TEST_DIR) + "/stream_panel_brighter.png",
-                      grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
+    // The brightness slider dragged up lightens the real picture.
+    Colour before = interior(dpy, frame);
+    telvana::test::xdotool(x, {"mousemove", "435", "636"});
+    telvana::test::xdotool(x, {"mousedown", "1"});
+    telvana::test::xdotool(x, {"mousemove", "435", "630"});
+    telvana::test::xdotool(x, {"mousemove", "435", "624"});
+    telvana::test::xdotool(x, {"mouseup", "1"});
+    EXPECT_TRUE(telvana::test::wait_until(
+        [&] {
+          Colour after = interior(dpy, frame);
+          return after.r > before.r + 30 && after.g > before.g + 30 && after.b > before.b + 20;
+        },
+        3s))
+        << "the brightness slider did not lighten the picture";
+    platform::write_png(shot("brighter"),
+                        grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
 
-  // The third station is the dead entry: the card, not the old picture.
-  pick_station(2);
-  EXPECT_TRUE(telvana::test::wait_until(
-      [&] {
-        Colour c = interior(dpy, frame);
-        return !bluish(c) && !reddish(c) && !greenish(c);
-      },
-      3s));
-  std::this_thread::sleep_for(700ms);
-  platform::write_png(std::string(TELVANA_TEST_DIR) + "/stream_panel_no_signal.png",
-                      grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
+    // The third station is the dead entry: the card, not the old picture.
+    pick_station(2);
+    EXPECT_TRUE(telvana::test::wait_until(
+        [&] {
+          Colour c = interior(dpy, frame);
+          return !bluish(c) && !reddish(c) && !greenish(c);
+        },
+        3s));
+    std::this_thread::sleep_for(700ms);
+    platform::write_png(shot("no_signal"),
+                        grab_screen(dpy, win::RECT{0, 0, 1024, 768}));
 
-  // A scan, then the next enabled channel from 2 passes over dead 3 to 4.
-  win::SendMessage(video, win::WM_COMMAND, 20101, 2);  // CMD_SET_CHANNEL
-  win::SendMessage(video, win::WM_COMMAND, 20059, 0);  // CMD_SCAN_CHANNELS
-  win::SendMessage(video, win::WM_COMMAND, 20054, 0);  // CMD_NEXT_ENABLED
-  EXPECT_TRUE(telvana::test::wait_until([&] { return greenish(interior(dpy, frame)); }, 3s))
-      << "the scan did not mark the dead channel 3 off";
-  win::SendMessage(video, win::WM_COMMAND, 20054, 0);  // wraps to 1
-  EXPECT_TRUE(telvana::test::wait_until([&] { return reddish(interior(dpy, frame)); }, 3s));
+    // A scan, then the next enabled channel from 2 passes over dead 3 to 4.
+    win::SendMessage(video, win::WM_COMMAND, 20101, 2);  // CMD_SET_CHANNEL
+    win::SendMessage(video, win::WM_COMMAND, 20059, 0);  // CMD_SCAN_CHANNELS
+    win::SendMessage(video, win::WM_COMMAND, 20054, 0);  // CMD_NEXT_ENABLED
+    EXPECT_TRUE(telvana::test::wait_until([&] { return greenish(interior(dpy, frame)); }, 3s))
+        << "the scan did not mark the dead channel 3 off";
+    win::SendMessage(video, win::WM_COMMAND, 20054, 0);  // wraps to 1
+    EXPECT_TRUE(telvana::test::wait_until([&] { return reddish(interior(dpy, frame)); }, 3s));
 
-  XCloseDisplay(dpy);
-  x.kill_child(marvex);
+    XCloseDisplay(dpy);
+    x.kill_child(marvex);
+  }
 }
 
 }  // namespace

@@ -158,12 +158,35 @@ TEST_F(StreamDriverTest, LiveEntriesPlayAndDeadOnesShowTheNoSignalCardWithTheirT
   EXPECT_EQ(std::filesystem::last_write_time(folder.path() + "/Cable.m3u"), playlist_time);
 }
 
+TEST_F(StreamDriverTest, AStreamThatEndsOrStallsShowsItsCardAndIsTriedAgain) {
+  const std::string short_one = media(0xE0E020, 300, false, 1);
+  ASSERT_FALSE(short_one.empty());
+  folder.write("Cable.m3u", "#EXTINF:-1,Short Clip\n" + short_one + "\n#EXTINF:-1,Stalled Web\n" + http.url("/slow") +
+                                "\n");
+  ASSERT_TRUE(d.start());
+  ASSERT_TRUE(tune_and_see(1));
+  ASSERT_TRUE(wait_until([&] { return d.reception().state == Reception::NoSignal; }, 3s));
+  EXPECT_EQ(d.reception().reason, "The stream ended");
+  EXPECT_EQ(frame(), card({"No signal", "Short Clip", "The stream ended"}));
+  std::uint64_t seen = d.pictures();
+  EXPECT_TRUE(wait_until([&] { return d.pictures() > seen; }, std::chrono::milliseconds(capture::stream::kRetryMs + 1500)))
+      << "not tried again";
+
+  // A server that answers and then sends nothing.
+  d.set_channel(0, 2);
+  EXPECT_EQ(frame(), card({"Stalled Web", "Tuning\xE2\x80\xA6", ""}));
+  ASSERT_TRUE(wait_until([&] { return d.reception().state == Reception::NoSignal; }, 8s));
+  EXPECT_EQ(frame(), card({"No signal", "Stalled Web", d.reception().reason}));
+}
+
 TEST_F(StreamDriverTest, SwitchingDropsTheOldPictureAtOnceAndEndsTheTunerCommand) {
   folder.write("Cable.m3u", "#EXTINF:-1,Green Tuner\ntuner:ffmpeg -nostdin -loglevel quiet -re -stream_loop -1 -i " +
                                 green + " -c copy -f mpegts -\n#EXTINF:-1,Blue Web\n" + http.url("/blue.ts") +
-                                "\n#EXTINF:-1,Red File\n" + red + "\n");
-  ASSERT_TRUE(d.start());
+                                "\n#EXTINF:-1,Red File\n" + red +
+                                "\n#EXTINF:-1,Stubborn Tuner\ntuner:sh -c \"trap '' TERM; while :; do cat '" + green +
+                                "'; done\"\n");
   const int before = children();
+  ASSERT_TRUE(d.start());  // tunes channel 1
   ASSERT_TRUE(tune_and_see(1));
   EXPECT_EQ(children(), before + 1) << "the tuner command runs";
   ASSERT_TRUE(wait_until([&] { return shows(frame(), kGreen); }, 1s));
@@ -182,6 +205,17 @@ TEST_F(StreamDriverTest, SwitchingDropsTheOldPictureAtOnceAndEndsTheTunerCommand
   d.set_channel(0, 3);
   EXPECT_FALSE(shows(frame(), kBlue));
   EXPECT_TRUE(wait_until([&] { return shows(frame(), kRed); }, 1500ms));
+
+  // A tuner command that ignores SIGTERM holds up neither the switch nor
+  // the new picture; it is killed soon after.
+  ASSERT_TRUE(tune_and_see(4));
+  ASSERT_TRUE(wait_until([&] { return shows(frame(), kGreen); }, 1s));
+  auto t0 = std::chrono::steady_clock::now();
+  d.set_channel(0, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 400ms);
+  EXPECT_FALSE(shows(frame(), kGreen));
+  EXPECT_TRUE(wait_until([&] { return shows(frame(), kBlue); }, 1500ms));
+  EXPECT_TRUE(wait_until([&] { return children() == before; }, 2s)) << "the stubborn tuner is still running";
 }
 
 TEST_F(StreamDriverTest, PicturePropertiesActOnTheStreamAtAnySize) {
@@ -301,6 +335,22 @@ TEST_F(StreamDriverTest, SoundFollowsVolumeChannelAndAudioSwitch) {
   d.set_audio_switch(0, 0xFFFF);
   std::this_thread::sleep_for(600ms);
   EXPECT_NEAR(listen(300).hz, 880, 40);
+
+  // Two languages: the default track, then the switch picks either.
+  const std::string two = two_language_media();
+  ASSERT_FALSE(two.empty());
+  folder.write("Cable.m3u", red + "\n" + blue + "\n" + two + "\n");
+  ASSERT_TRUE(tune_and_see(3));
+  struct Track {
+    std::uint16_t value;
+    double hz;
+  };
+  for (Track t : {Track{0xFFFF, 440}, Track{2, 880}, Track{1, 440}}) {
+    SCOPED_TRACE(t.value);
+    d.set_audio_switch(0, t.value);
+    std::this_thread::sleep_for(700ms);
+    EXPECT_NEAR(listen(400).hz, t.hz, 40);
+  }
 }
 
 TEST_F(StreamDriverTest, WithoutASoundServerThePictureStillPlays) {

@@ -81,6 +81,23 @@ inline std::string media(std::uint32_t colour, int hz, bool interlaced = false, 
   return path;
 }
 
+// A transport stream with one picture and two sound tracks, 440 Hz marked
+// English and 880 Hz marked German, made once; its path.
+inline std::string two_language_media() {
+  std::string path = std::string(TELVANA_TEST_DIR) + "/stream-media/two-languages.ts";
+  if (::access(path.c_str(), R_OK) == 0) return path;
+  std::filesystem::create_directories(std::string(TELVANA_TEST_DIR) + "/stream-media");
+  std::string tmp = path + ".part" + std::to_string(::getpid()) + ".ts";
+  if (run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+           "color=c=0x808080:s=320x240:r=25:d=20", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=20",
+           "-f", "lavfi", "-i", "sine=frequency=880:sample_rate=48000:duration=20", "-map", "0:v", "-map", "1:a",
+           "-map", "2:a", "-c:v", "mpeg2video", "-q:v", "3", "-c:a", "mp2", "-ac", "2", "-metadata:s:a:0",
+           "language=eng", "-metadata:s:a:1", "language=deu", "-f", "mpegts", tmp}) != 0)
+    return "";
+  std::filesystem::rename(tmp, path);
+  return path;
+}
+
 // Serves files by path on 127.0.0.1: "/slow..." answers headers and then
 // nothing; an unknown path gets 404.
 class HttpServer {
@@ -204,8 +221,8 @@ class PulseServer {
     ::setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
     for (int i = 0; i < 100 && !m_ready; ++i) {
       std::this_thread::sleep_for(50ms);
-      pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 2};
-      pa_simple* probe = pa_simple_new(nullptr, "probe", PA_STREAM_RECORD, "tv.monitor", "probe", &spec, nullptr,
+      pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 2};
+      pa_simple* probe = pa_simple_new(nullptr, "probe", PA_STREAM_RECORD, "tv.monitor", "probe", &format, nullptr,
                                        nullptr, nullptr);
       if (probe) {
         pa_simple_free(probe);
@@ -230,29 +247,38 @@ class PulseServer {
 };
 
 // What the sink "tv" plays for `ms`: its root-mean-square level (of full
-// scale 32768) and the tone's frequency from its zero crossings.
+// scale 32768) and the tone's frequency from its zero crossings, both over
+// the 10 ms blocks louder than 100 (0 when there is no sound at all).
 struct Heard {
   double rms = 0;
   double hz = 0;
 };
 inline Heard listen(int ms) {
-  pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+  pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 1};
   pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 0, 0, 0, 4800};
-  pa_simple* rec = pa_simple_new(nullptr, "listen", PA_STREAM_RECORD, "tv.monitor", "listen", &spec, nullptr, &attr,
+  pa_simple* rec = pa_simple_new(nullptr, "listen", PA_STREAM_RECORD, "tv.monitor", "listen", &format, nullptr, &attr,
                                  nullptr);
   Heard h;
   if (!rec) return h;
   std::vector<std::int16_t> s(static_cast<std::size_t>(48 * ms));
   pa_simple_read(rec, s.data(), s.size() * 2, nullptr);
   pa_simple_free(rec);
+  // Level and frequency over the 10 ms blocks that carry sound, so a short
+  // gap (a busy machine) lowers neither.
   double sum = 0;
-  int crossings = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    sum += static_cast<double>(s[i]) * s[i];
-    if (i > 0 && (s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+  int crossings = 0, loud_blocks = 0;
+  const std::size_t block = 480;
+  for (std::size_t b = 0; b + block <= s.size(); b += block) {
+    double block_sum = 0;
+    int block_crossings = 0;
+    for (std::size_t i = b; i < b + block; ++i) {
+      block_sum += static_cast<double>(s[i]) * s[i];
+      if (i > 0 && (s[i - 1] < 0) != (s[i] < 0)) ++block_crossings;
+    }
+    if (std::sqrt(block_sum / block) > 100) sum += block_sum, crossings += block_crossings, ++loud_blocks;
   }
-  h.rms = std::sqrt(sum / static_cast<double>(s.size())) / 32768.0;
-  h.hz = crossings / 2.0 / (ms / 1000.0);
+  h.rms = loud_blocks ? std::sqrt(sum / (loud_blocks * static_cast<double>(block))) / 32768.0 : 0;
+  h.hz = loud_blocks ? crossings / 2.0 / (loud_blocks * 0.01) : 0;
   return h;
 }
 

@@ -35,6 +35,7 @@ public:
 protected:
   void MeasureItem(int index, int& height) override;
   void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
+  int ItemWidth(int index) override;
   void font_changed() override;
 
 private:

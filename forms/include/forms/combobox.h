@@ -82,6 +82,12 @@ protected:
   virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
   // Adjusts `height` for item `index` of a variable list (OnMeasureItem).
   virtual void MeasureItem(int index, int& height);
+  // The width item `index` needs to be drawn whole: the drop-down list is
+  // made as wide as its widest item (within the screen). The default is
+  // its text in the control's font with DrawItem's margins.
+  virtual int ItemWidth(int index);
+  // The width of `text` in the control's font.
+  int text_width(std::string_view text) const;
   virtual void Change();
   // Measures every item again (after a change of what measuring depends on).
   void remeasure();

@@ -283,8 +283,7 @@ std::optional<std::vector<std::uint8_t>> Clipboard::fetch(Atom target, Atom* typ
   const Atoms& a = m_c.atoms();
   Atom prop = a.TELVANA_SELECTION;
   XDeleteProperty(dpy, m_win, prop);
-  Time t = m_c.last_user_time() ? m_c.last_user_time() : CurrentTime;
-  XConvertSelection(dpy, a.CLIPBOARD, target, prop, m_win, t);
+  XConvertSelection(dpy, a.CLIPBOARD, target, prop, m_win, m_read_time);
   XFlush(dpy);
   XEvent ev;
   bool got = wait_for(
@@ -348,6 +347,10 @@ std::optional<std::vector<std::uint8_t>> Clipboard::fetch(Atom target, Atom* typ
 
 ClipboardData Clipboard::read() {
   if (m_owned) return m_data;
+  // Stamped with a fresh server time, not the last input's: the contents
+  // are often newer than that input (a snapshot asked for by a click), and
+  // their owner refuses a request older than its taking the clipboard.
+  m_read_time = m_c.server_time();
   const Atoms& a = m_c.atoms();
   m_read_deadline = std::chrono::steady_clock::now() + m_read_timeout;
   ClipboardData out;

@@ -85,6 +85,7 @@ class Clipboard {
   Connection& m_c;
   Window m_win;         // owner and requestor window (the message window)
   Time m_time = 0;      // when we took ownership
+  Time m_read_time = CurrentTime;  // the time read() stamps its requests with
   bool m_owned = false;
   ClipboardData m_data;
   std::map<Atom, Offer> m_offers;

@@ -239,6 +239,7 @@ void Connection::forget_foreign(Window w) { m_foreign_masks.erase(w); }
 
 void Connection::refresh_wm_state() {
   m_wm_check = None;
+  m_wm_keeps_buttons = false;
   m_wm_supported.reset();
   m_wm_supported_count = 0;
   auto check = read_card32_one(m_dpy, m_root, m_atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
@@ -248,6 +249,7 @@ void Connection::refresh_wm_state() {
   auto self = read_card32_one(m_dpy, *check, m_atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
   if (!self || *self != *check) return;
   m_wm_check = *check;
+  m_wm_keeps_buttons = read_title(m_dpy, m_atoms, m_wm_check) == "Openbox";
   if (auto supported = read_card32(m_dpy, m_root, m_atoms._NET_SUPPORTED, XA_ATOM, 4096)) {
     m_wm_supported_count = supported->size();
     m_wm_supported.reset(new Atom[supported->size()]);

@@ -123,6 +123,10 @@ class Connection {
   // lists `feature` in _NET_SUPPORTED. Refreshed by refresh_wm_state().
   bool has_window_manager() const { return m_wm_check != None; }
   bool wm_supports(Atom feature) const;
+  // Openbox ignores the _MOTIF_WM_HINTS bits that take the minimise and
+  // maximise functions away ("don't let mwm hints kill any buttons" in its
+  // client.c), so a dialog it frames always offers both.
+  bool wm_keeps_title_buttons() const { return m_wm_keeps_buttons; }
   void refresh_wm_state();
 
  private:
@@ -141,6 +145,7 @@ class Connection {
   bool m_shm = false;
   int m_shm_completion = -1;
   Time m_user_time = 0;
+  bool m_wm_keeps_buttons = false;
   Window m_wm_check = None;
   std::unique_ptr<Atom[]> m_wm_supported;
   unsigned long m_wm_supported_count = 0;

@@ -152,7 +152,13 @@ void set_title(Connection& c, Window w, const std::string& utf8) {
 
 void set_decorations(Connection& c, Window w, const WindowHints& h) {
   std::uint32_t v[5] = {mwm_decorations, 0, 0, 0, 0};
-  if (h.caption) {
+  if (h.own_caption) {
+    // Undecorated, but the manager's own ways (keys, window menu) may do
+    // no more than the caption the platform draws offers.
+    v[0] = mwm_decorations | mwm_functions;
+    v[1] = mwm_func_move | mwm_func_close | (h.sizable ? mwm_func_resize : 0) | (h.minimize ? mwm_func_minimize : 0) |
+           (h.maximize ? mwm_func_maximize : 0);
+  } else if (h.caption) {
     v[0] = mwm_decorations | mwm_functions;
     v[1] = mwm_func_move | mwm_func_close | (h.sizable ? mwm_func_resize : 0) |
            (h.minimize ? mwm_func_minimize : 0) | (h.maximize ? mwm_func_maximize : 0);

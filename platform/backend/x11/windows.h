@@ -37,6 +37,7 @@ struct WindowHints {
   std::string res_class;   // WM_CLASS class (the platform's class name)
   WindowKind kind = WindowKind::Normal;
   bool caption = true;     // title bar and border from the window manager
+  bool own_caption = false;  // a caption the platform draws: the functions still follow the style
   bool sizable = true;     // resize handles
   bool minimize = true;    // minimise button
   bool maximize = true;    // maximise button

@@ -466,7 +466,9 @@ void X11Backend::keep_topmost_above(const XEvent& ev) {
 
 bool X11Backend::check_overlay() {
   OverlayState st = m_overlay.state();
-  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 200);
+  // While no video runs a look every 50 ms is enough (and cheap: a few
+  // atomic reads), so that a picture that starts shows within a frame or two.
+  m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 50);
   const OverlayState& old = m_overlay_seen;
   bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
   if (!moved) return false;
@@ -521,7 +523,13 @@ Frame X11Backend::frame_for(const Decoration& d, platform::WindowKind kind, cons
 }
 
 bool X11Backend::wm_decorates(const Decoration& d, platform::WindowKind kind) const {
-  return m_c->has_window_manager() && kind != platform::WindowKind::Popup && d.caption;
+  if (!m_c->has_window_manager() || kind == platform::WindowKind::Popup || !d.caption) return false;
+  // A manager that would add a minimise button the style lacks, or a
+  // maximise button to a sizable window without one (a non-sizable window
+  // gets none anyway), leaves the frame to the platform, which draws
+  // exactly the buttons of the style.
+  if (m_c->wm_keeps_title_buttons() && (!d.minimize_box || (d.sizable && !d.maximize_box))) return false;
+  return true;
 }
 
 NativeId X11Backend::create_window(const WindowSpec& plan) {
@@ -538,6 +546,8 @@ NativeId X11Backend::create_window(const WindowSpec& plan) {
   // A window whose frame the platform draws asks every window manager for
   // no decorations, also one that starts later: it keeps its one frame.
   h.caption = wm_decorates(plan.decoration, plan.kind);
+  h.own_caption = !h.caption && plan.decoration.caption && m_c->has_window_manager() &&
+                  plan.kind != platform::WindowKind::Popup;
   h.sizable = plan.decoration.sizable;
   h.minimize = plan.decoration.minimize_box;
   h.maximize = plan.decoration.maximize_box;
@@ -689,8 +699,10 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
   Win* w = find(id);
   if (!w) return;
   if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
-  // A plane that appeared since the last look is composited when that
-  // look comes (every 200 ms at most): until then there is nothing to ask.
+  // A plane that appeared since the last look (every 50 ms at most) is
+  // looked at now: a window shown just after the video started would
+  // otherwise show the key colour until then.
+  if (!m_overlay_seen.active && m_overlay.state().active) check_overlay();
   OverlayReader* overlay = m_overlay_seen.active ? &m_overlay : nullptr;
   w->presenter->present(surface, damage, overlay, {w->client.left, w->client.top});
   if (w->presenter->has_complete_copy()) w->wants_full_copy = false;
