@@ -466,8 +466,8 @@ void X11Backend::keep_topmost_above(const XEvent& ev) {
 
 bool X11Backend::check_overlay() {
   OverlayState st = m_overlay.state();
-  // While no video runs a look every 50 ms is enough (and cheap: a few
-  // atomic reads), so that a picture that starts shows within a frame or two.
+  // Without a watch the plane is looked at on a timer: while no video runs
+  // every 50 ms, so that a picture that starts shows within a frame or two.
   m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 50);
   const OverlayState& old = m_overlay_seen;
   bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
@@ -699,9 +699,9 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
   Win* w = find(id);
   if (!w) return;
   if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
-  // A plane that appeared since the last look (every 50 ms at most) is
-  // looked at now: a window shown just after the video started would
-  // otherwise show the key colour until then.
+  // A plane that appeared since the last look is looked at now (the
+  // watch's word of it may still be on its way): a window shown just after
+  // the video started would otherwise show the key colour until then.
   if (!m_overlay_seen.active && m_overlay.state().active) check_overlay();
   OverlayReader* overlay = m_overlay_seen.active ? &m_overlay : nullptr;
   w->presenter->present(surface, damage, overlay, {w->client.left, w->client.top});
