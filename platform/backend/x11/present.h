@@ -45,6 +45,13 @@ class Presenter {
   // next present that covers the whole surface.
   void keep_copy(bool keep);
   bool has_complete_copy() const { return m_copy_complete; }
+  // False once a recomposite found no key colour where the plane lies at
+  // `plane` (and the copy has not changed since): new frames change nothing
+  // in this window.
+  bool shows_plane_at(const win::RECT& plane) const {
+    return !(m_keyless && plane.left == m_keyless_plane.left && plane.top == m_keyless_plane.top &&
+             plane.right == m_keyless_plane.right && plane.bottom == m_keyless_plane.bottom);
+  }
 
   // For the event pump: a ShmCompletion for one of our buffers. True when
   // it was ours.

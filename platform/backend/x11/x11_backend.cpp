@@ -188,10 +188,13 @@ bool X11Backend::run_timers() {
 
 void X11Backend::update_overlay_interest() {
   const OverlayState& st = m_overlay_seen;
-  bool shows = st.active && m_desktop->overlay_on_desktop();
+  bool shows = st.active && m_desktop->shows_plane_at(st.rect);
   for (auto it = m_windows.begin(); !shows && it != m_windows.end(); ++it) {
     RECT area{};
-    shows = st.active && it->second.mapped && meets(it->second.client, st.rect, &area);
+    const Win& w = it->second;
+    // A window over the plane with no key colour there needs no frames
+    // (until it is painted anew, when its presenter looks again).
+    shows = st.active && w.mapped && meets(w.client, st.rect, &area) && (!w.presenter || w.presenter->shows_plane_at(st.rect));
   }
   m_watch->want_frames(shows);
 }
