@@ -83,8 +83,9 @@ class Presenter {
   bool m_keep_copy = false;
   bool m_copy_complete = false;
   std::vector<std::uint32_t> m_copy;  // the surface as last presented
-  // The last recomposite found no key colour where the plane lay over this
-  // area of the copy: while neither changes, the screen holds it already.
+  // The copy holds no key colour over this area (where the plane at
+  // m_keyless_plane lies): while none of them changes, the screen holds it
+  // already.
   bool m_keyless = false;
   win::RECT m_keyless_area{};
   win::RECT m_keyless_plane{};
@@ -99,6 +100,7 @@ class Presenter {
   std::vector<std::vector<int>> m_runs;  // key runs of the copy over m_runs_area, per row
   win::RECT m_runs_area{};
   bool m_runs_valid = false;
+  bool m_runs_keyless = false;  // m_runs holds no run at all
   void copy_changed();
 };
 
