@@ -1,8 +1,8 @@
 // Presenting a window whose every pixel changes every frame, at 640x480
 // and 1920x1080 on a private Xvfb: frames per second and CPU per frame
 // (ours and the server's), against a bare loop that copies the same frame
-// into one shared-memory image, puts it with XShmPutImage and waits for
-// its completion. Goal: within 1.3x of the bare loop.
+// into one of two shared-memory images and puts it with XShmPutImage,
+// pipelined as ours is (see bare()). Goal: within 1.3x of the bare loop.
 //
 //   x11_present_bench [seconds per measurement]
 #include "backend/backend.h"
@@ -116,37 +116,68 @@ Result ours(x11::X11Backend& b, int w, int h, double seconds, pid_t server) {
   return r;
 }
 
+// The bare loop pipelines as ours does: two shared-memory images, the
+// next frame is copied into the one the server is not reading, and it waits
+// for a completion only while both are in flight. So the ratio compares
+// the cost of a frame, not waiting against not waiting.
 Result bare(Display* d, int w, int h, double seconds, pid_t server) {
   int screen = DefaultScreen(d);
   Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
   XMapWindow(d, win);
   GC gc = XCreateGC(d, win, 0, nullptr);
-  XShmSegmentInfo info{};
-  XImage* img = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
-                                nullptr, &info, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
-  info.shmaddr = img->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-  info.readOnly = True;
-  XShmAttach(d, &info);
+  struct Image {
+    XShmSegmentInfo info{};
+    XImage* img = nullptr;
+    bool busy = false;
+  } images[2];
+  for (Image& m : images) {
+    m.img = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
+                            nullptr, &m.info, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    m.info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(m.img->bytes_per_line) * m.img->height, IPC_CREAT | 0600);
+    m.info.shmaddr = m.img->data = static_cast<char*>(shmat(m.info.shmid, nullptr, 0));
+    m.info.readOnly = True;
+    XShmAttach(d, &m.info);
+  }
   XSync(d, False);
-  shmctl(info.shmid, IPC_RMID, nullptr);
-  int completion = XShmGetEventBase(d) + ShmCompletion;
+  for (Image& m : images) shmctl(m.info.shmid, IPC_RMID, nullptr);
+  const int completion = XShmGetEventBase(d) + ShmCompletion;
+  auto settle = [&](const XEvent& ev) {
+    const auto& c = reinterpret_cast<const XShmCompletionEvent&>(ev);
+    for (Image& m : images)
+      if (m.info.shmseg == c.shmseg) m.busy = false;
+  };
   auto pics = frames(w, h);
+  int next = 0;
   Result r = measure(
       seconds, server,
       [&](int i) {
-        std::memcpy(img->data, pics[static_cast<std::size_t>(i) % pics.size()].data(), static_cast<std::size_t>(w) * h * 4);
-        XShmPutImage(d, win, gc, img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), True);
         XEvent ev;
-        do XNextEvent(d, &ev);
-        while (ev.type != completion);
+        while (XCheckTypedEvent(d, completion, &ev)) settle(ev);
+        if (images[next].busy && images[next ^ 1].busy) {
+          do XNextEvent(d, &ev);
+          while (ev.type != completion);
+          settle(ev);
+        }
+        if (images[next].busy) next ^= 1;
+        Image& m = images[next];
+        std::memcpy(m.img->data, pics[static_cast<std::size_t>(i) % pics.size()].data(), static_cast<std::size_t>(w) * h * 4);
+        XShmPutImage(d, win, gc, m.img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), True);
+        XFlush(d);
+        m.busy = true;
+        next ^= 1;
       },
-      [&] { XSync(d, False); });
-  XShmDetach(d, &info);
+      [&] {
+        XSync(d, False);
+        XEvent ev;
+        while (XCheckTypedEvent(d, completion, &ev)) settle(ev);
+      });
+  for (Image& m : images) XShmDetach(d, &m.info);
   XSync(d, False);
-  img->data = nullptr;
-  XDestroyImage(img);
-  shmdt(info.shmaddr);
+  for (Image& m : images) {
+    m.img->data = nullptr;
+    XDestroyImage(m.img);
+    shmdt(m.info.shmaddr);
+  }
   XFreeGC(d, gc);
   XDestroyWindow(d, win);
   return r;
@@ -189,8 +220,10 @@ int main(int argc, char** argv) {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     std::printf("%-10s %-6s %10.1f %14.3f %16.3f\n", size.c_str(), "ours", a.fps, a.cpu_ms, a.server_ms);
     std::printf("%-10s %-6s %10.1f %14.3f %16.3f\n", size.c_str(), "bare", c.fps, c.cpu_ms, c.server_ms);
-    std::printf("%-10s bare/ours frame time %.2fx (goal: within 1.3x), CPU per frame %.2fx\n", size.c_str(),
-                c.fps / a.fps, a.cpu_ms / std::max(c.cpu_ms, 1e-6));
+    double frame_ratio = c.fps / a.fps;
+    double cpu_ratio = (a.cpu_ms + a.server_ms) / std::max(c.cpu_ms + c.server_ms, 1e-6);
+    std::printf("%-10s ours/bare frame time %.2fx, CPU per frame (ours + server) %.2fx (goal: within 1.3x): %s\n",
+                size.c_str(), frame_ratio, cpu_ratio, frame_ratio <= 1.3 && cpu_ratio <= 1.3 ? "met" : "not met");
   }
   XCloseDisplay(plain);
   b.reset();

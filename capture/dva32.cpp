@@ -25,6 +25,7 @@
 #include "driver.h"
 #include "export.h"
 #include "library.h"
+#include "video_window.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -141,7 +142,10 @@ std::int32_t call16(int number, const char* desc, va_list& ap) {
                 : number == 22 ? d.set_volume(dev, value)
                                : d.set_audio_switch(dev, value);
       if (!ok) return -1;
-      if (number == 14 || number == 15) return put<std::uint16_t>(static_cast<std::uint16_t*>(result), 0);
+      if (number == 14 || number == 15) {
+        capture::show_new_picture();  // the new channel's first frame now
+        return put<std::uint16_t>(static_cast<std::uint16_t*>(result), 0);
+      }
       return put<std::int32_t>(static_cast<std::int32_t*>(result), 0);
     }
     default:

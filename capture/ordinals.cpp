@@ -18,6 +18,7 @@
 #include "driver_ops.h"
 #include "export.h"
 #include "library.h"
+#include "video_window.h"
 
 #include <cstdint>
 
@@ -51,11 +52,15 @@ CAPTURE_EXPORT std::uint32_t telvana_ordinal_14(std::uint32_t dev, std::uintptr_
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_15(std::uint32_t dev, std::uint32_t channel) {
-  return done(capture::library_driver().set_channel(dev16(dev), low16(channel)));
+  bool ok = capture::library_driver().set_channel(dev16(dev), low16(channel));
+  if (ok) capture::show_new_picture();
+  return done(ok);
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_16(std::uint32_t dev, std::uint32_t mode) {
-  return done(capture::library_driver().set_cable(dev16(dev), low16(mode)));
+  bool ok = capture::library_driver().set_cable(dev16(dev), low16(mode));
+  if (ok) capture::show_new_picture();
+  return done(ok);
 }
 
 CAPTURE_EXPORT std::uint32_t telvana_ordinal_20(std::uint32_t dev, std::uint32_t volume) {

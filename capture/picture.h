@@ -12,6 +12,7 @@
 //              calmer colour), 2 vivid (punchier contrast and colour)
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +45,10 @@ class PictureTransform {
   std::uint32_t map(std::uint32_t pixel) const;
   // The transformed colour of each grey level 0..255 (snow).
   const std::uint32_t* grey_table() const { return m_grey; }
+  // True when both map every pixel alike.
+  bool same_as(const PictureTransform& o) const {
+    return std::equal(m_m, m_m + 9, o.m_m) && std::equal(m_t, m_t + 3, o.m_t);
+  }
 
  private:
   std::int32_t m_m[9];  // row-major, Q12

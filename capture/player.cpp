@@ -21,8 +21,7 @@ bool VideoPlayer::start(std::int64_t time_ms) {
   }
   m_running = true;
   m_paused = false;
-  render(time_ms);
-  publish();
+  show_frame(time_ms);
   return true;
 }
 
@@ -33,7 +32,13 @@ void VideoPlayer::stop() {
   m_writer.clear();
 }
 
-void VideoPlayer::set_paused(bool paused) { m_paused = paused && m_running; }
+void VideoPlayer::set_paused(bool paused) {
+  bool was = m_paused;
+  m_paused = paused && m_running;
+  // Frames are drawn straight into the plane; the one that stays on screen
+  // is drawn once more for snapshots (the same moment gives the same picture).
+  if (m_paused && !was) render(m_last_time_ms);
+}
 
 void VideoPlayer::place(win::POINT screen_origin, win::SIZE size, std::int64_t time_ms) {
   bool resized = size.cx != m_size.cx || size.cy != m_size.cy;
@@ -44,6 +49,7 @@ void VideoPlayer::place(win::POINT screen_origin, win::SIZE size, std::int64_t t
   if (resized) {
     // A frame of the old size would not fit the window: draw one at the
     // new size even while paused.
+    m_last_time_ms = time_ms;
     render(time_ms);
     publish();
   } else if (moved) {
@@ -53,8 +59,26 @@ void VideoPlayer::place(win::POINT screen_origin, win::SIZE size, std::int64_t t
 
 void VideoPlayer::tick(std::int64_t time_ms) {
   if (!m_running || m_paused) return;
-  render(time_ms);
-  publish();
+  show_frame(time_ms);
+}
+
+void VideoPlayer::show_frame(std::int64_t time_ms) {
+  int w = m_size.cx > 0 ? m_size.cx : 0, h = m_size.cy > 0 ? m_size.cy : 0;
+  m_last_time_ms = time_ms;
+  if (w > platform::kOverlayMaxWidth || h > platform::kOverlayMaxHeight || w * h == 0) {
+    // Larger than the plane (cropped there) or empty: through the picture.
+    render(time_ms);
+    publish();
+    return;
+  }
+  // The picture is drawn where the presenters read it: no copy of its own.
+  std::uint32_t* dst = m_writer.begin_frame(w, h);
+  if (dst == nullptr) {
+    report_no_plane();
+    return;
+  }
+  m_driver.render(dst, w, h, w, time_ms);
+  m_writer.commit_frame(m_origin);
 }
 
 Picture VideoPlayer::snapshot(std::int64_t time_ms) {

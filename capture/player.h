@@ -60,8 +60,11 @@ class VideoPlayer {
       "The video picture cannot be shown: the shared memory (/dev/shm) is full, too small or read-only.";
 
  private:
+  // A frame drawn into m_frame, and m_frame into the plane.
   void render(std::int64_t time_ms);
   void publish();
+  // A frame drawn straight into the plane.
+  void show_frame(std::int64_t time_ms);
 
   DriverOps& m_driver;
   platform::OverlayWriter m_writer;
@@ -71,6 +74,7 @@ class VideoPlayer {
   bool m_running = false;
   bool m_paused = false;
   bool m_reported = false;
+  std::int64_t m_last_time_ms = 0;  // the moment of the frame last drawn
   void report_no_plane();
 };
 

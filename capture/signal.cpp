@@ -85,12 +85,31 @@ void ring(const View& v, double cx, double cy, double radius, double thickness, 
   int x1 = std::min(v.w, static_cast<int>(cx + radius + thickness + 2));
   int y0 = std::max(0, static_cast<int>(cy - radius - thickness - 1));
   int y1 = std::min(v.h, static_cast<int>(cy + radius + thickness + 2));
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
+  // Pixels farther than `reach` from the circle line stay as they are, so
+  // each row visits only the one or two spans that can meet the ring.
+  const double reach = thickness / 2 + 0.5, outer = radius + reach + 1.5, inner = radius - reach - 1.5;
+  auto blend_span = [&](int y, int from, int to) {
+    for (int x = std::max(from, x0); x < std::min(to, x1); ++x) {
       double d = std::abs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius);
       double a = thickness / 2 - d + 0.5;
       if (a > 0) v.row(y)[x] = blend(v.row(y)[x], c, static_cast<int>(255 * std::min(a, 1.0)));
     }
+  };
+  for (int y = y0; y < y1; ++y) {
+    double dy = y + 0.5 - cy;
+    double o2 = outer * outer - dy * dy;
+    if (o2 <= 0) continue;
+    double ox = std::sqrt(o2);
+    int left = static_cast<int>(std::floor(cx - ox)), right = static_cast<int>(std::ceil(cx + ox)) + 1;
+    double i2 = inner > 0 ? inner * inner - dy * dy : 0;
+    if (i2 <= 0) {
+      blend_span(y, left, right);
+      continue;
+    }
+    double ix = std::sqrt(i2);
+    int gap_from = static_cast<int>(std::ceil(cx - ix)), gap_to = static_cast<int>(std::floor(cx + ix));
+    blend_span(y, left, gap_from);
+    blend_span(y, gap_to, right);
   }
 }
 
@@ -159,13 +178,15 @@ void backdrop_circle(const View& v, const Station& s) {
 void backdrop_gradient(const View& v, const Station& s) {
   double diag = v.w + v.h;
   int band = std::max(6, v.h / 10);
+  // The colour depends on x + y alone: each one once, with its shaded twin.
+  std::vector<std::uint32_t> plain(static_cast<std::size_t>(v.w + v.h)), shaded(plain.size());
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    plain[k] = mix(s.accent, s.second, static_cast<double>(k) / diag);
+    shaded[k] = scale(plain[k], 0.88);
+  }
   for (int y = 0; y < v.h; ++y) {
     std::uint32_t* r = v.row(y);
-    for (int x = 0; x < v.w; ++x) {
-      std::uint32_t c = mix(s.accent, s.second, (x + y) / diag);
-      if (((x + v.h - y) / band) % 2) c = scale(c, 0.88);
-      r[x] = c;
-    }
+    for (int x = 0; x < v.w; ++x) r[x] = (((x + v.h - y) / band) % 2 ? shaded : plain)[static_cast<std::size_t>(x + y)];
   }
 }
 
@@ -241,6 +262,10 @@ struct Signal::Card {
   int width = 0, height = 0;
   std::uint64_t last_use = 0;
   std::vector<std::uint32_t> background;  // untransformed
+  // The background through the transform last used: frames copy it while
+  // the picture properties stay (only the card in use keeps one).
+  std::vector<std::uint32_t> shown;
+  PictureTransform shown_by;
   TextMask digits[11];                    // '0'..'9', ':'
   int digit_cell = 0;                     // monospaced advance of the clock
   int clock_x = 0, clock_y = 0;
@@ -375,9 +400,16 @@ void Signal::render(int channel, const PictureTransform& transform, std::uint32_
     return;
   }
   Card& c = card(*station, width, height);
+  if (c.shown.empty() || !c.shown_by.same_as(transform)) {
+    for (auto& other : m_cards)
+      if (other.get() != &c) std::vector<std::uint32_t>().swap(other->shown);
+    c.shown.resize(c.background.size());
+    transform.apply(c.background.data(), c.shown.data(), c.background.size());
+    c.shown_by = transform;
+  }
   for (int y = 0; y < height; ++y)
-    transform.apply(c.background.data() + static_cast<std::size_t>(y) * width, dst + static_cast<std::size_t>(y) * stride,
-                    static_cast<std::size_t>(width));
+    std::memcpy(dst + static_cast<std::size_t>(y) * stride, c.shown.data() + static_cast<std::size_t>(y) * width,
+                static_cast<std::size_t>(width) * 4);
   View v{dst, width, height, stride};
   const std::uint32_t white = transform.map(0xFFFFFF);
   const std::uint32_t accent = transform.map(station->accent);

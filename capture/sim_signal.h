@@ -3,8 +3,9 @@
 // clock and its own moving element); any other channel shows snow.
 //
 // Cost: the static part of a card is drawn once per station and size and
-// kept; a frame is one pass of the picture transform over it plus the
-// small moving parts, drawn in already transformed colours.
+// kept, and put through the picture transform once per change of the
+// picture properties; a frame is a copy of that plus the small moving
+// parts, drawn in already transformed colours.
 #pragma once
 
 #include "lineup.h"

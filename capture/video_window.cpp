@@ -24,7 +24,22 @@ constexpr COLORREF kKeyColour = RGB(255, 0, 255);
 struct VideoWindow {
   VideoPlayer player{library_driver()};
   bool timer = false;
+  std::int64_t next_frame = 0;  // when the next frame is due, on the timers' clock
 };
+
+// The clock the window's timers run on (milliseconds).
+std::int64_t timer_clock() { return platform::has_backend() ? platform::backend().now_ms() : 0; }
+
+// Frames follow a fixed grid from the start (start + n x 40 ms): each tick
+// sets the timer to the next point of the grid, so the lateness of one tick
+// never moves the ones after it. A tick later than a whole frame drops the
+// points it missed rather than rushing to catch up.
+void schedule_next_frame(HWND hwnd, VideoWindow& w) {
+  std::int64_t now = timer_clock();
+  w.next_frame += kFrameIntervalMs;
+  if (w.next_frame <= now) w.next_frame += (now - w.next_frame) / kFrameIntervalMs * kFrameIntervalMs + kFrameIntervalMs;
+  w.timer = SetTimer(hwnd, kFrameTimer, static_cast<UINT>(w.next_frame - now), nullptr) != 0;
+}
 
 std::map<HWND, std::unique_ptr<VideoWindow>>& windows() {
   static auto* table = new std::map<HWND, std::unique_ptr<VideoWindow>>;
@@ -51,7 +66,10 @@ void show_on_desktop(bool on) {
 LRESULT on_start(HWND hwnd, VideoWindow& w) {
   sync_place(hwnd, w);
   if (!w.player.start(local_time_of_day_ms())) return 0;
-  if (!w.timer) w.timer = SetTimer(hwnd, kFrameTimer, kFrameIntervalMs, nullptr) != 0;
+  if (!w.timer) {
+    w.next_frame = timer_clock();
+    schedule_next_frame(hwnd, w);
+  }
   show_on_desktop(true);
   return 1;
 }
@@ -64,6 +82,7 @@ void on_stop(HWND hwnd, VideoWindow& w) {
 }
 
 void on_timer(HWND hwnd, VideoWindow& w) {
+  schedule_next_frame(hwnd, w);
   // The window may have moved with an ancestor without being told.
   sync_place(hwnd, w);
   w.player.tick(local_time_of_day_ms());
@@ -148,6 +167,18 @@ LRESULT CALLBACK video_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
 }
 
 }  // namespace
+
+void show_new_picture() {
+  for (auto& [hwnd, w] : windows()) {
+    if (!w->player.running() || w->player.paused()) continue;
+    sync_place(hwnd, *w);
+    w->player.tick(local_time_of_day_ms());
+    if (w->timer) {
+      w->next_frame = timer_clock();
+      schedule_next_frame(hwnd, *w);
+    }
+  }
+}
 
 bool register_video_window_class() {
   WNDCLASS existing;

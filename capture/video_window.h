@@ -33,4 +33,9 @@ inline constexpr win::UINT kFrameIntervalMs = 40;  // 25 frames a second
 // it exists afterwards.
 bool register_video_window_class();
 
+// The tuned channel or band changed: every running, unpaused video window
+// of this library shows a frame of it now instead of at its next tick, and
+// its frames go on from there every kFrameIntervalMs.
+void show_new_picture();
+
 }  // namespace capture

@@ -243,6 +243,42 @@ TEST_P(VideoWindow, SnapshotRightAfterAChannelChangeShowsTheNewStation) {
   }
 }
 
+// The picture as the plane shows it now: the nearest station's card.
+int station_shown(const platform::OverlayState& st) {
+  int w = st.rect.right - st.rect.left, h = st.rect.bottom - st.rect.top;
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(w) * h, kMagenta);
+  platform::OverlayReader reader;
+  reader.composite(shown.data(), w, h, w, st.rect);
+  capture::Signal reference;
+  int nearest = -1;
+  double best = 0.1;
+  for (const capture::Station& s : capture::lineup()) {
+    std::vector<std::uint32_t> card(shown.size());
+    reference.render(s.channel, capture::PictureTransform{}, card.data(), w, h, w, capture::local_time_of_day_ms());
+    double d = share_differing(card, shown);
+    if (d < best) best = d, nearest = s.channel;
+  }
+  return nearest;
+}
+
+TEST_P(VideoWindow, AChannelChangeShowsAtOnceAndFramesKeepTheirGrid) {
+  platform::OverlayReader reader;
+  ASSERT_NE(SendMessage(m_video, capture::VM_START, 0, 0), 0);
+  for (int channel : {42, 5}) {
+    std::uint64_t before = reader.frame_counter();
+    tune(channel);
+    EXPECT_GT(reader.frame_counter(), before) << "a frame of the new channel without waiting for the tick";
+    EXPECT_EQ(station_shown(reader.state()), channel);
+  }
+  // Ticks that come late (the clock moves in 7 ms steps, so each is up to
+  // 6 ms behind) do not push the ones after them: 25 frames a second.
+  std::uint64_t c0 = reader.frame_counter();
+  for (int t = 0; t < 2000; t += 7) platform::headless::advance(7);
+  std::uint64_t frames = reader.frame_counter() - c0;
+  EXPECT_GE(frames, 49u);
+  EXPECT_LE(frames, 51u);
+}
+
 // The picture fills its host's client area; clicks on it must still reach
 // the host (the video client takes a snapshot on a left click and opens its
 // configuration on a right click), at the host's client coordinates.

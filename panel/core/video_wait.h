@@ -10,7 +10,7 @@
 
 namespace marvex {
 
-inline constexpr unsigned kWaitPauseMs = 50;
+inline constexpr unsigned kWaitPauseMs = 10;  // the shortest timer: the picture comes as soon as the window is there
 inline constexpr unsigned kWaitLimitMs = 10000;
 
 struct VideoWait {

@@ -39,9 +39,8 @@ void Backend::watch_descriptor(int fd, std::function<void()> ready) {
     m_watches.erase(fd);
 }
 
-bool Backend::wait_for_descriptors(int display_fd, int timeout_ms) {
-  std::vector<pollfd> fds;
-  if (display_fd >= 0) fds.push_back({display_fd, POLLIN, 0});
+bool Backend::wait_for_descriptors(std::span<pollfd> own, int timeout_ms) {
+  std::vector<pollfd> fds(own.begin(), own.end());
   std::vector<std::shared_ptr<Watch>> watches;
   for (auto& [fd, watch] : m_watches) {
     if (watch->running) continue;
@@ -49,11 +48,12 @@ bool Backend::wait_for_descriptors(int display_fd, int timeout_ms) {
     watches.push_back(watch);
   }
   if (fds.empty()) return false;
-  if (poll(fds.data(), fds.size(), timeout_ms) <= 0) return false;
+  int n = poll(fds.data(), fds.size(), timeout_ms);
+  for (std::size_t i = 0; i < own.size(); ++i) own[i].revents = n > 0 ? fds[i].revents : 0;
+  if (n <= 0) return false;
   bool ran = false;
-  std::size_t first = display_fd >= 0 ? 1 : 0;
   for (std::size_t i = 0; i < watches.size(); ++i) {
-    if ((fds[first + i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if ((fds[own.size() + i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     // The watch may end itself (or another) from inside: hold it meanwhile.
     std::shared_ptr<Watch> watch = watches[i];
     watch->running = true;

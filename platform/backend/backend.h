@@ -21,6 +21,8 @@
 
 #include "gdi/surface.h"
 
+#include <poll.h>
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -327,10 +329,11 @@ public:
   void watch_descriptor(int fd, std::function<void()> ready);
 
 protected:
-  // Waits up to `timeout_ms` for `display_fd` (-1: none) or a watched
-  // descriptor to become readable and runs the ready watches. True when a
-  // watch ran; the display's own readiness is left to the caller.
-  bool wait_for_descriptors(int display_fd, int timeout_ms);
+  // Waits up to `timeout_ms` for one of the display's own descriptors
+  // (`own`, whose revents it fills in) or a watched descriptor to become
+  // ready and runs the ready watches. True when a watch ran; what the
+  // display's own descriptors say is left to the caller.
+  bool wait_for_descriptors(std::span<pollfd> own, int timeout_ms);
 
   Events* m_events = nullptr;  // set by the core; backends only call it
   ClipboardData m_clipboard;   // the default in-memory clipboard

@@ -9,12 +9,20 @@
 // frame's bytes), whoever made the object. A writer that cannot back the
 // header removes the object it made.
 //
+// Wake-ups: two futex words in the header. `frame_word` moves with every
+// change, `place_word` only when the shown rectangle, the plane's activity
+// or its owner change. The writer wakes both words' waiters (any process)
+// as it changes them; a writer that removes a plane first moves its words,
+// so whoever waits on the old object learns it is gone. OverlayWatch's
+// thread waits on one of them and tells its process through an eventfd.
+//
 // Names: the display's name "/telvana-overlay-<uid>-x-<display>" (or the
 // in-memory one). When someone else holds it (another user made it first),
 // the writer makes "<name>-<8 hex digits>" of its own instead, and readers,
 // who find no plane of theirs under the display's name, look for those.
 #include "overlay/overlay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
@@ -22,7 +30,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <climits>
+#include <linux/futex.h>
 #include <mutex>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -39,7 +55,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x4C56564Fu;  // "OVVL"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderBytes = 4096;
 constexpr std::size_t kBufferPixels = static_cast<std::size_t>(kOverlayMaxWidth) * kOverlayMaxHeight;
 constexpr std::size_t kBufferBytes = kBufferPixels * 4;
@@ -66,6 +82,8 @@ struct Header {
   std::atomic<std::uint32_t> front;    // index of the shown buffer
   std::atomic<std::uint64_t> counter;  // bumped by every change
   BufferMeta buffers[2];
+  std::atomic<std::uint32_t> frame_word;  // futex: moves with every change
+  std::atomic<std::uint32_t> place_word;  // futex: rectangle, activity, owner
 };
 static_assert(sizeof(Header) <= kHeaderBytes);
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
@@ -82,7 +100,14 @@ struct Selection {
 };
 
 Selection& selection() {
-  static Selection* s = new Selection;  // never destroyed: used from atexit
+  static Selection* s = [] {
+    auto* made = new Selection;  // never destroyed: used from atexit
+    // A watch thread may hold the lock when another thread forks: the lock
+    // is taken across the fork, so the child never inherits it held.
+    pthread_atfork([] { selection().mutex.lock(); }, [] { selection().mutex.unlock(); },
+                   [] { selection().mutex.unlock(); });
+    return made;
+  }();
   return *s;
 }
 
@@ -145,9 +170,35 @@ std::uint64_t current_generation() {
   return s.name.empty() ? 0 : s.generation;
 }
 
+// This process's id without a system call (refreshed in a forked child).
+std::atomic<pid_t> g_self{0};
+pid_t self_pid() {
+  pid_t p = g_self.load(std::memory_order_relaxed);
+  if (p == 0) {
+    static const bool hooked = [] {
+      pthread_atfork(nullptr, nullptr, [] { g_self.store(getpid(), std::memory_order_relaxed); });
+      return true;
+    }();
+    (void)hooked;
+    p = getpid();
+    g_self.store(p, std::memory_order_relaxed);
+  }
+  return p;
+}
+
+long futex(void* word, int op, std::uint32_t val, const timespec* timeout = nullptr) {
+  return syscall(SYS_futex, word, op, val, timeout, nullptr, 0);
+}
+
+// Moves a futex word of the plane and wakes every process waiting on it.
+void bump(std::atomic<std::uint32_t>& word) {
+  word.fetch_add(1, std::memory_order_acq_rel);
+  futex(&word, FUTEX_WAKE, INT_MAX);
+}
+
 bool owner_alive(std::int32_t pid) {
   if (pid <= 0) return false;
-  if (pid == getpid()) return true;
+  if (pid == self_pid()) return true;
   if (kill(pid, 0) != 0 && errno == ESRCH) return false;
   // A dead child that nobody reaped still answers kill(); its state says Z.
   char path[64];
@@ -220,6 +271,47 @@ __attribute__((target("avx2"))) long composite_row_avx2(std::uint32_t* d, const 
 }
 #endif
 
+// d[i] = key(w[i]) ? s[i] : w[i]: a kept window row over the frame's row.
+long select_row_plain(std::uint32_t* d, const std::uint32_t* w, const std::uint32_t* s, int n) {
+  long replaced = 0;
+  for (int i = 0; i < n; ++i) {
+    bool key = (w[i] & 0x00FFFFFFu) == kOverlayKeyPixel;
+    d[i] = key ? s[i] : w[i];
+    replaced += key;
+  }
+  return replaced;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) long select_row_avx2(std::uint32_t* d, const std::uint32_t* w, const std::uint32_t* s,
+                                                     int n) {
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(kOverlayKeyPixel));
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  long replaced = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i));
+    __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(wv, rgb), key);
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(wv, sv, m));
+    replaced += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(m))));
+  }
+  return replaced + select_row_plain(d + i, w + i, s + i, n - i);
+}
+#endif
+
+using SelectRow = long (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, int);
+
+SelectRow pick_select_row() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return select_row_avx2;
+#endif
+  return select_row_plain;
+}
+
+const SelectRow select_row = pick_select_row();
+
 using CompositeRow = long (*)(std::uint32_t*, const std::uint32_t*, int, std::uint64_t*);
 
 CompositeRow pick_composite_row() {
@@ -252,6 +344,9 @@ struct OverlayMapping {
   std::uint8_t* base = nullptr;
   int fd = -1;
   std::size_t reserved[2] = {0, 0};  // bytes of each buffer known to be allocated
+  // Bytes of each buffer a reader found backed: pages of a plane are never
+  // given back while it exists, so they need not be looked at again.
+  std::size_t seen_backed[2] = {0, 0};
 
   std::uint32_t* pixels(int index) const {
     return reinterpret_cast<std::uint32_t*>(base + kHeaderBytes + static_cast<std::size_t>(index) * kBufferBytes);
@@ -296,6 +391,22 @@ std::int32_t plane_owner(int fd, const struct stat& st) {
   return owner;
 }
 
+// Tells whoever waits on the plane behind `fd` (opened for writing) that it
+// is gone: its words move. After the name was removed, so a reader that
+// wakes finds it gone and does not keep waiting on an object nobody will
+// write again.
+void wake_after_removal(int fd, const struct stat& st) {
+  if (static_cast<std::size_t>(st.st_size) < kHeaderBytes || !backed(fd, 0, kHeaderBytes)) return;
+  void* p = mmap(nullptr, kHeaderBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return;
+  auto* h = static_cast<Header*>(p);
+  if (h->magic == kMagic && h->version == kVersion) {
+    bump(h->place_word);
+    bump(h->frame_word);
+  }
+  munmap(p, kHeaderBytes);
+}
+
 // True when the plane behind `fd` was left by a writer that is gone without
 // closing it (killed, or crashed): it reads as empty and nobody removes it.
 bool left_by_dead_writer(int fd, const struct stat& st) {
@@ -323,7 +434,7 @@ void remove_stale_planes(const std::string& keep) {
   closedir(dir);
   for (const std::string& name : found) {
     if (name == keep) continue;
-    int fd = shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0) continue;
     struct stat st {};
     // A writer busy with this plane holds the lock; leave it to that one.
@@ -332,7 +443,10 @@ void remove_stale_planes(const std::string& keep) {
       long pid = naming_process(name);
       bool writer_gone = owner == 0 || !owner_alive(owner);
       bool name_gone = pid > 0 && pid <= INT32_MAX && !owner_alive(static_cast<std::int32_t>(pid));
-      if (writer_gone && (owner != 0 || name_gone)) shm_unlink(name.c_str());
+      if (writer_gone && (owner != 0 || name_gone)) {
+        shm_unlink(name.c_str());
+        wake_after_removal(fd, st);
+      }
     }
     ::close(fd);
   }
@@ -434,7 +548,10 @@ OverlayMapping* map_plane(bool writable) {
     flock(fd, LOCK_EX);
     bool header_ok = static_cast<std::size_t>(st.st_size) < kHeaderBytes || backed(fd, 0, kHeaderBytes);
     if (names(name, st) && header_ok && !left_by_dead_writer(fd, st)) break;  // keeps the lock for the set-up
-    if (names(name, st)) shm_unlink(name.c_str());
+    if (names(name, st)) {
+      shm_unlink(name.c_str());
+      if (header_ok) wake_after_removal(fd, st);
+    }
     ::close(fd);
   }
   if (writable) {
@@ -524,34 +641,62 @@ bool OverlayWriter::open() {
 }
 
 bool OverlayWriter::publish(const std::uint32_t* pixels, int width, int height, int stride, win::POINT origin) {
-  if (!open()) return false;
   if (width < 0 || height < 0 || (pixels == nullptr && width * height > 0)) return false;
-  if (width > kOverlayMaxWidth) width = kOverlayMaxWidth;
-  if (height > kOverlayMaxHeight) height = kOverlayMaxHeight;
+  int w = width > kOverlayMaxWidth ? kOverlayMaxWidth : width;
+  int h = height > kOverlayMaxHeight ? kOverlayMaxHeight : height;
+  std::uint32_t* dst = begin_frame(w, h);
+  if (dst == nullptr) return false;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(dst + static_cast<std::size_t>(y) * w, pixels + static_cast<std::size_t>(y) * stride,
+                static_cast<std::size_t>(w) * 4);
+  return commit_frame(origin);
+}
+
+std::uint32_t* OverlayWriter::begin_frame(int width, int height) {
+  m_pending = -1;
+  if (!open()) return nullptr;
+  if (width < 0 || height < 0 || width > kOverlayMaxWidth || height > kOverlayMaxHeight) return nullptr;
   Header* h = m_map->header;
   int b = 1 - static_cast<int>(h->front.load(std::memory_order_relaxed) & 1);
   std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
   if (bytes > m_map->reserved[b]) {
     off_t at = static_cast<off_t>(kHeaderBytes + b * kBufferBytes);
-    if (posix_fallocate(m_map->fd, at, static_cast<off_t>(bytes)) != 0) return false;
+    if (posix_fallocate(m_map->fd, at, static_cast<off_t>(bytes)) != 0) return nullptr;
     m_map->reserved[b] = bytes;
   }
   BufferMeta& meta = h->buffers[b];
-  meta.seq.fetch_add(1, std::memory_order_acq_rel);  // odd: being written
+  // Odd: being written (still odd when an earlier frame was not committed).
+  if ((meta.seq.load(std::memory_order_relaxed) & 1) == 0) meta.seq.fetch_add(1, std::memory_order_acq_rel);
   std::atomic_thread_fence(std::memory_order_release);
   meta.width.store(width, std::memory_order_relaxed);
   meta.height.store(height, std::memory_order_relaxed);
+  m_pending = b;
+  return m_map->pixels(b);
+}
+
+bool OverlayWriter::commit_frame(win::POINT origin) {
+  if (m_pending < 0 || m_map == nullptr) return false;
+  const int b = m_pending;
+  m_pending = -1;
+  Header* h = m_map->header;
+  BufferMeta& meta = h->buffers[b];
+  const int width = meta.width.load(std::memory_order_relaxed), height = meta.height.load(std::memory_order_relaxed);
   meta.left.store(origin.x, std::memory_order_relaxed);
   meta.top.store(origin.y, std::memory_order_relaxed);
-  std::uint32_t* dst = m_map->pixels(b);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(dst + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y) * stride,
-                static_cast<std::size_t>(width) * 4);
   meta.seq.fetch_add(1, std::memory_order_release);  // even: complete
+  const BufferMeta& shown = h->buffers[1 - b];
+  bool placed = h->active.load(std::memory_order_relaxed) == 0 ||
+                h->owner.load(std::memory_order_relaxed) != self_pid() ||
+                shown.width.load(std::memory_order_relaxed) != width ||
+                shown.height.load(std::memory_order_relaxed) != height ||
+                shown.left.load(std::memory_order_relaxed) != origin.x ||
+                shown.top.load(std::memory_order_relaxed) != origin.y;
   h->front.store(static_cast<std::uint32_t>(b), std::memory_order_release);
-  h->owner.store(static_cast<std::int32_t>(getpid()), std::memory_order_relaxed);
+  h->owner.store(static_cast<std::int32_t>(self_pid()), std::memory_order_relaxed);
   h->active.store(1, std::memory_order_release);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
+  if (placed) bump(h->place_word);
+  bump(h->frame_word);
   return true;
 }
 
@@ -565,17 +710,26 @@ bool OverlayWriter::move(win::POINT origin) {
   meta.top.store(origin.y, std::memory_order_relaxed);
   meta.seq.fetch_add(1, std::memory_order_release);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
+  bump(h->place_word);
+  bump(h->frame_word);
   return true;
 }
 
-void OverlayWriter::clear() { empty_plane(); }
+void OverlayWriter::clear() {
+  if (empty_plane()) wake_readers();
+}
+
+void OverlayWriter::wake_readers() {
+  bump(m_map->header->place_word);
+  bump(m_map->header->frame_word);
+}
 
 bool OverlayWriter::empty_plane() {
   if (m_map == nullptr) return false;
   Header* h = m_map->header;
   // Only the owner empties the plane: a newer driver may have taken it over.
   std::int32_t owner = h->owner.load(std::memory_order_relaxed);
-  if (owner != 0 && owner != getpid() && owner_alive(owner)) return false;
+  if (owner != 0 && owner != self_pid() && owner_alive(owner)) return false;
   h->active.store(0, std::memory_order_release);
   h->owner.store(0, std::memory_order_relaxed);
   h->counter.fetch_add(1, std::memory_order_acq_rel);
@@ -586,21 +740,58 @@ void OverlayWriter::close() {
   if (m_map == nullptr) return;
   // The last writer removes the plane, so its frames do not keep memory
   // after the driver is gone; readers find the next writer's plane again.
-  if (empty_plane() && !renamed(*m_map)) shm_unlink(m_map->name.c_str());
+  if (empty_plane()) {
+    if (!renamed(*m_map)) shm_unlink(m_map->name.c_str());
+    wake_readers();  // once the name is gone: they look for the next plane
+  }
   delete m_map;
   m_map = nullptr;
 }
 
 // ---- reader ----------------------------------------------------------------
 
-OverlayReader::~OverlayReader() { delete m_map; }
+OverlayReader::~OverlayReader() {
+  delete m_map;
+  if (m_owner_fd >= 0) ::close(m_owner_fd);
+}
+
+void OverlayReader::watch_owner(bool on) {
+  m_watch_owner = on;
+  if (!on) owner_ended();
+}
+
+void OverlayReader::owner_ended() {
+  if (m_owner_fd >= 0) ::close(m_owner_fd);
+  m_owner_fd = -1;
+  m_owner_pid = 0;
+}
+
+bool OverlayReader::live(std::int32_t pid) {
+  if (pid > 0 && pid == m_owner_pid && m_owner_fd >= 0) return true;
+  if (!owner_alive(pid)) return false;
+  if (m_watch_owner && pid != self_pid()) {
+    // A process descriptor turns readable when the process ends (also as a
+    // zombie); alive after it was opened, the pid is the owner's.
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0u));
+    if (fd >= 0 && owner_alive(pid)) {
+      owner_ended();
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+      m_owner_fd = fd;
+      m_owner_pid = pid;
+    } else if (fd >= 0) {
+      ::close(fd);
+      return false;
+    }
+  }
+  return true;
+}
 
 OverlayMapping* OverlayReader::mapping() {
   // While the plane shows nothing (or its owner is gone), look whether a new
   // writer made it anew.
   if (m_map && m_map->generation == current_generation()) {
     const Header* h = m_map->header;
-    bool shown = h->active.load(std::memory_order_acquire) != 0 && owner_alive(h->owner.load(std::memory_order_relaxed));
+    bool shown = h->active.load(std::memory_order_acquire) != 0 && live(h->owner.load(std::memory_order_relaxed));
     if (shown || !renamed(*m_map)) return m_map;
   }
   delete m_map;
@@ -615,7 +806,7 @@ OverlayState OverlayReader::state() {
   const Header* h = m->header;
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::uint64_t counter = h->counter.load(std::memory_order_acquire);
-    if (h->active.load(std::memory_order_acquire) == 0 || !owner_alive(h->owner.load(std::memory_order_relaxed)))
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed)))
       return OverlayState{};
     const BufferMeta& meta = h->buffers[h->front.load(std::memory_order_acquire) & 1];
     std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
@@ -648,7 +839,7 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
 
   thread_local std::vector<std::uint64_t> mask;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    if (h->active.load(std::memory_order_acquire) == 0 || !owner_alive(h->owner.load(std::memory_order_relaxed)))
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed)))
       return 0;
     int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
     const BufferMeta& meta = h->buffers[b];
@@ -665,8 +856,11 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
     win::RECT area;
     if (!intersect(plane, canvas, &area)) return 0;
     // Only pixels the writer backed are read (see backed()).
-    if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, static_cast<std::size_t>(fw) * fh * 4))
-      return 0;
+    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+    if (bytes > m->seen_backed[b]) {
+      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return 0;
+      m->seen_backed[b] = bytes;
+    }
 
     int n = area.right - area.left;
     int rows = area.bottom - area.top;
@@ -699,5 +893,320 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
   }
   return 0;
 }
+
+long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std::uint32_t* dst, int width, int height,
+                                   int stride, win::RECT dst_screen) {
+  if (src == nullptr || dst == nullptr || width <= 0 || height <= 0 || stride < width || src_stride < width) return 0;
+  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
+  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
+  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  const int cw = canvas.right - canvas.left, ch = canvas.bottom - canvas.top;
+  auto copy_rows = [&](int from, int to, int x0, int x1) {
+    for (int y = from; y < to; ++y)
+      std::memcpy(dst + static_cast<std::size_t>(y) * stride + x0, src + static_cast<std::size_t>(y) * src_stride + x0,
+                  static_cast<std::size_t>(x1 - x0) * 4);
+  };
+  OverlayMapping* m = mapping();
+  const Header* h = m ? m->header : nullptr;
+  for (int attempt = 0; h && attempt < 4; ++attempt) {
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) break;
+    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
+    const BufferMeta& meta = h->buffers[b];
+    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+    if (s1 & 1) continue;
+    int fw = meta.width.load(std::memory_order_relaxed);
+    int fh = meta.height.load(std::memory_order_relaxed);
+    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
+    plane.right = plane.left + fw;
+    plane.bottom = plane.top + fh;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
+    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) break;
+    win::RECT area;
+    if (!intersect(plane, canvas, &area)) break;
+    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+    if (bytes > m->seen_backed[b]) {
+      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) break;
+      m->seen_backed[b] = bytes;
+    }
+    // Canvas coordinates of the part the frame covers.
+    const int ax0 = area.left - canvas.left, ax1 = area.right - canvas.left;
+    const int ay0 = area.top - canvas.top, ay1 = area.bottom - canvas.top;
+    const std::uint32_t* frame = m->pixels(b);
+    long replaced = 0;
+    bool overtaken = false;
+    for (int y = ay0; y < ay1 && !overtaken; ++y) {
+      const std::uint32_t* s = src + static_cast<std::size_t>(y) * src_stride;
+      std::uint32_t* d = dst + static_cast<std::size_t>(y) * stride;
+      if (ax0 > 0) std::memcpy(d, s, static_cast<std::size_t>(ax0) * 4);
+      const std::uint32_t* f = frame + static_cast<std::size_t>(y + canvas.top - plane.top) * fw + (area.left - plane.left);
+      replaced += select_row(d + ax0, s + ax0, f, ax1 - ax0);
+      if (ax1 < cw) std::memcpy(d + ax1, s + ax1, static_cast<std::size_t>(cw - ax1) * 4);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      overtaken = meta.seq.load(std::memory_order_relaxed) != s1;
+    }
+    // Overtaken: the writer came back to this buffer; every row is drawn
+    // again from the kept copy with the newer frame.
+    if (overtaken) continue;
+    copy_rows(0, ay0, 0, cw);
+    copy_rows(ay1, ch, 0, cw);
+    return replaced;
+  }
+  copy_rows(0, ch, 0, cw);
+  return 0;
+}
+
+long OverlayReader::composite_runs(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen,
+                                   const std::vector<std::vector<int>>& runs) {
+  if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return 0;
+  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
+  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
+  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  OverlayMapping* m = mapping();
+  if (m == nullptr) return 0;
+  const Header* h = m->header;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) return 0;
+    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
+    const BufferMeta& meta = h->buffers[b];
+    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+    if (s1 & 1) continue;
+    int fw = meta.width.load(std::memory_order_relaxed);
+    int fh = meta.height.load(std::memory_order_relaxed);
+    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
+    plane.right = plane.left + fw;
+    plane.bottom = plane.top + fh;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
+    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return 0;
+    win::RECT area;
+    if (!intersect(plane, canvas, &area)) return 0;
+    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+    if (bytes > m->seen_backed[b]) {
+      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return 0;
+      m->seen_backed[b] = bytes;
+    }
+    const int ax0 = area.left - canvas.left, ax1 = area.right - canvas.left;
+    const int ay0 = area.top - canvas.top, ay1 = std::min<int>(area.bottom - canvas.top, static_cast<int>(runs.size()));
+    const std::uint32_t* frame = m->pixels(b);
+    long copied = 0;
+    bool overtaken = false;
+    for (int y = ay0; y < ay1 && !overtaken; ++y) {
+      const std::vector<int>& row = runs[static_cast<std::size_t>(y)];
+      std::uint32_t* d = dst + static_cast<std::size_t>(y) * stride;
+      const std::uint32_t* f = frame + static_cast<std::size_t>(y + canvas.top - plane.top) * fw + (canvas.left - plane.left);
+      for (std::size_t i = 0; i + 1 < row.size(); i += 2) {
+        int x0 = std::max(row[i], ax0), x1 = std::min(row[i + 1], ax1);
+        if (x0 >= x1) continue;
+        std::memcpy(d + x0, f + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        copied += x1 - x0;
+      }
+      std::atomic_thread_fence(std::memory_order_acquire);
+      overtaken = meta.seq.load(std::memory_order_relaxed) != s1;
+    }
+    if (!overtaken) return copied;  // else every run again from the newer frame
+  }
+  return 0;
+}
+
+// ---- watch -----------------------------------------------------------------
+
+namespace {
+
+// True while `m.name` names the object `m` maps (neither removed nor made anew).
+bool still_named(const OverlayMapping& m) {
+  int fd = shm_open(m.name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = fstat(fd, &st) == 0 && st.st_ino == m.ino && st.st_dev == m.dev;
+  ::close(fd);
+  return same;
+}
+
+}  // namespace
+
+struct OverlayWatch::Impl {
+  int ready = -1;    // eventfd: readable when the plane changed
+  int stop_fd = -1;  // eventfd: ends the wait for a plane to appear
+  int notify = -1;   // inotify on /dev/shm
+  std::atomic<bool> frames{false};
+  std::atomic<bool> stopping{false};
+  std::atomic<std::uint32_t> control{0};  // private futex: interest changed or stop
+  std::atomic<std::uint64_t> wakes{0};
+  std::thread thread;
+
+  void signal() {
+    wakes.fetch_add(1, std::memory_order_relaxed);
+    std::uint64_t one = 1;
+    ssize_t n = ::write(ready, &one, sizeof one);
+    (void)n;  // a full counter is readable already
+  }
+
+  void kick() {
+    control.fetch_add(1, std::memory_order_acq_rel);
+    futex(&control, FUTEX_WAKE_PRIVATE, 1);
+  }
+
+  // Until a plane may be there: a new object in /dev/shm named like ours, or
+  // the stop. Events of other objects only cost a look at their names.
+  void wait_for_plane(const std::string& base) {
+    const std::string stem = base.substr(1);
+    for (;;) {
+      pollfd p[2] = {{notify, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+      if (poll(p, 2, -1) < 0 && errno != EINTR) return;
+      if (stopping.load()) return;
+      alignas(inotify_event) char buf[4096];
+      bool ours = false;
+      for (;;) {
+        ssize_t n = ::read(notify, buf, sizeof buf);
+        if (n <= 0) break;
+        for (char* at = buf; at < buf + n;) {
+          auto* e = reinterpret_cast<inotify_event*>(at);
+          if ((e->mask & IN_Q_OVERFLOW) || (e->len > 0 && std::strncmp(e->name, stem.c_str(), stem.size()) == 0))
+            ours = true;
+          at += sizeof(inotify_event) + e->len;
+        }
+      }
+      if (ours) return;
+    }
+  }
+
+  void drain_notify() {
+    alignas(inotify_event) char buf[4096];
+    while (::read(notify, buf, sizeof buf) > 0) {
+    }
+  }
+
+  // Waits until `word` leaves `value` or the control word leaves `ctl`.
+  void wait(std::atomic<std::uint32_t>& word, std::uint32_t value, std::uint32_t ctl) {
+    futex_waitv w[2] = {};
+    w[0].val = value;
+    w[0].uaddr = reinterpret_cast<std::uintptr_t>(&word);
+    w[0].flags = FUTEX_32;
+    w[1].val = ctl;
+    w[1].uaddr = reinterpret_cast<std::uintptr_t>(&control);
+    w[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+    if (syscall(SYS_futex_waitv, w, 2u, 0u, nullptr, CLOCK_MONOTONIC) >= 0 || errno != ENOSYS) return;
+    // A kernel before 5.16: the plane's word alone, with a look at the
+    // interest every 100 ms.
+    timespec step{0, 100 * 1000000L};
+    futex(&word, FUTEX_WAIT, value, &step);
+  }
+
+  void run() {
+    OverlayMapping* map = nullptr;
+    std::uint32_t last_place = 0, last_frame = 0;
+    int unready = 0;
+    while (!stopping.load()) {
+      if (map == nullptr) {
+        std::uint64_t generation = 0;
+        const std::string base = current_name(&generation);
+        drain_notify();
+        map = map_plane(false);
+        if (map == nullptr) {
+          // An object that is there but not yet set up is looked at again
+          // shortly (its set-up writes raise no event); none waits for one.
+          int fd = shm_open(base.c_str(), O_RDONLY | O_CLOEXEC, 0);
+          if (fd >= 0) ::close(fd);
+          if (fd >= 0 && unready++ < 50) {
+            timespec pause{0, 10 * 1000000L};
+            nanosleep(&pause, nullptr);
+          } else {
+            unready = 0;
+            wait_for_plane(base);
+          }
+          continue;
+        }
+        unready = 0;
+        last_place = map->header->place_word.load(std::memory_order_acquire);
+        last_frame = map->header->frame_word.load(std::memory_order_acquire);
+        signal();
+        continue;
+      }
+      Header* h = map->header;
+      bool want = frames.load(std::memory_order_acquire);
+      std::uint32_t ctl = control.load(std::memory_order_acquire);
+      std::uint32_t place = h->place_word.load(std::memory_order_acquire);
+      std::uint32_t frame = h->frame_word.load(std::memory_order_acquire);
+      if (place != last_place) {
+        last_place = place;
+        last_frame = frame;
+        signal();
+        // A plane that shows nothing may have been removed or made anew:
+        // then wait for (or map) the new one.
+        bool shown = h->active.load(std::memory_order_acquire) != 0 &&
+                     owner_alive(h->owner.load(std::memory_order_relaxed));
+        if (!shown && !still_named(*map)) {
+          delete map;
+          map = nullptr;
+        }
+        continue;
+      }
+      if (want && frame != last_frame) {
+        last_frame = frame;
+        signal();
+        continue;
+      }
+      wait(want ? h->frame_word : h->place_word, want ? frame : place, ctl);
+    }
+    delete map;
+  }
+};
+
+OverlayWatch::OverlayWatch() {
+  auto* impl = new Impl;
+  impl->ready = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  impl->stop_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  impl->notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  bool ok = impl->ready >= 0 && impl->stop_fd >= 0 && impl->notify >= 0 &&
+            inotify_add_watch(impl->notify, "/dev/shm", IN_CREATE | IN_MOVED_TO | IN_MODIFY) >= 0;
+  if (ok) {
+    try {
+      impl->thread = std::thread([impl] { impl->run(); });
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    for (int fd : {impl->ready, impl->stop_fd, impl->notify})
+      if (fd >= 0) ::close(fd);
+    delete impl;
+    return;
+  }
+  m = impl;
+}
+
+OverlayWatch::~OverlayWatch() {
+  if (m == nullptr) return;
+  m->stopping.store(true);
+  m->kick();
+  std::uint64_t one = 1;
+  ssize_t n = ::write(m->stop_fd, &one, sizeof one);
+  (void)n;
+  m->thread.join();
+  ::close(m->ready);
+  ::close(m->stop_fd);
+  ::close(m->notify);
+  delete m;
+}
+
+int OverlayWatch::fd() const { return m ? m->ready : -1; }
+
+void OverlayWatch::want_frames(bool frames) {
+  if (m == nullptr || m->frames.load() == frames) return;
+  m->frames.store(frames, std::memory_order_release);
+  m->kick();
+}
+
+bool OverlayWatch::wants_frames() const { return m && m->frames.load(); }
+
+void OverlayWatch::drain() {
+  if (m == nullptr) return;
+  std::uint64_t count = 0;
+  ssize_t n = ::read(m->ready, &count, sizeof count);
+  (void)n;
+}
+
+std::uint64_t OverlayWatch::wakes() const { return m ? m->wakes.load(std::memory_order_relaxed) : 0; }
 
 }  // namespace platform

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -59,6 +60,14 @@ class OverlayWriter {
   // at screen point `origin`. Frames larger than the plane's maximum are
   // cropped. Opens the plane when needed; false when it cannot.
   bool publish(const std::uint32_t* pixels, int width, int height, int stride, win::POINT origin);
+  // The same without a copy: the frame is drawn straight into the buffer
+  // readers do not see. begin_frame() hands out that buffer (width x height,
+  // stride = width, at most the plane's maximum; its old contents are
+  // undefined), or null when the plane cannot take the frame; commit_frame()
+  // shows it at `origin`. Nothing else may be called on the writer between
+  // the two. An uncommitted frame is never shown.
+  std::uint32_t* begin_frame(int width, int height);
+  bool commit_frame(win::POINT origin);
   // Moves the current frame without new pixels (the window moved while paused).
   bool move(win::POINT origin);
   // Empties the plane: presenters show the key colour again.
@@ -69,7 +78,9 @@ class OverlayWriter {
 
  private:
   bool empty_plane();
+  void wake_readers();
   OverlayMapping* m_map = nullptr;
+  int m_pending = -1;  // the buffer begin_frame() handed out
 };
 
 struct OverlayState {
@@ -92,15 +103,70 @@ class OverlayReader {
   // number of pixels replaced; 0 when the plane is empty or does not meet
   // the canvas.
   long composite(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen);
+  // The same in one pass from a kept copy: every pixel of the canvas in
+  // `dst` becomes the one of `src` (same size, src_stride), with the frame
+  // where `src` holds the key colour. `dst` is written whether or not the
+  // plane meets it; the count is that of frame pixels.
+  long composite_over(const std::uint32_t* src, int src_stride, std::uint32_t* dst, int width, int height, int stride,
+                      win::RECT dst_screen);
+  // Only the frame into the key-coloured runs of a canvas that holds the
+  // rest already: runs[y] lists x0, x1 pairs ([x0, x1) of canvas row y).
+  // Pixels outside the runs, or outside the plane, are not touched.
+  long composite_runs(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen,
+                      const std::vector<std::vector<int>>& runs);
   // Moves whenever the picture changes (a new frame, a move, a clear); 0 while
   // the plane is empty. A presenter repaints when the value differs from the
   // one it composited with.
   std::uint64_t frame_counter();
   OverlayState state();
 
+  // Checking the owner without system calls: with watch_owner(true) an
+  // owner found alive once is trusted until its descriptor, owner_fd()
+  // (-1 while there is none), becomes readable, which it does when the
+  // owner ends; the caller polls it and then calls owner_ended(). Without,
+  // every call looks at the owner process.
+  void watch_owner(bool on);
+  int owner_fd() const { return m_owner_fd; }
+  void owner_ended();
+
  private:
   OverlayMapping* mapping();
+  bool live(std::int32_t pid);
   OverlayMapping* m_map = nullptr;
+  bool m_watch_owner = false;
+  std::int32_t m_owner_pid = 0;
+  int m_owner_fd = -1;
+};
+
+// Tells a presenter's process when the plane changed, so it never polls: a
+// thread of its own waits on the plane's futex words (or, while there is no
+// plane, on /dev/shm for one to appear) and makes fd() readable.
+// - want_frames(false), the start: only changes of the plane's placement
+//   wake (start, stop, move, resize, a new owner, the plane made anew), so
+//   a process with no window over the picture sleeps while video plays.
+// - want_frames(true): every new frame wakes as well.
+// The owner's end is not seen here: OverlayReader::owner_fd() tells that.
+// fd() is -1 when the thread or its descriptors cannot be had; the caller
+// then looks at the plane on a timer.
+class OverlayWatch {
+ public:
+  OverlayWatch();
+  ~OverlayWatch();
+  OverlayWatch(const OverlayWatch&) = delete;
+  OverlayWatch& operator=(const OverlayWatch&) = delete;
+
+  int fd() const;
+  void want_frames(bool frames);
+  bool wants_frames() const;
+  // Empties fd() once it became readable; the caller looks at the plane next.
+  void drain();
+  // How often the thread woke fd() so far (for tests and benchmarks).
+  std::uint64_t wakes() const;
+
+  struct Impl;
+
+ private:
+  Impl* m = nullptr;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <cstdint>
 #include <sched.h>
 #include <sys/mman.h>
@@ -26,6 +27,7 @@
 using platform::kOverlayKeyPixel;
 using platform::OverlayReader;
 using platform::OverlayState;
+using platform::OverlayWatch;
 using platform::OverlayWriter;
 
 namespace {
@@ -186,6 +188,28 @@ TEST_F(OverlayPlane, PlaneCroppedAtTheCanvasEdgesAndFollowsMoves) {
         ASSERT_EQ(canvas[y * 20 + x], inside ? frame_pixel(fx, fy) : kOverlayKeyPixel) << x << "," << y;
       }
     }
+    // In one pass from a kept copy (key colour in its left half, grey in
+    // its right) into a buffer holding anything: the copy everywhere, the
+    // frame where the copy is key-coloured inside the plane.
+    std::vector<std::uint32_t> kept(20 * 20), out(20 * 20, 0x00123456);
+    for (int i = 0; i < 20 * 20; ++i) kept[i] = i % 20 < 10 ? kOverlayKeyPixel : kGrey;
+    long over = reader.composite_over(kept.data(), 20, out.data(), 20, 20, 20, c.canvas);
+    long expected = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        int fx = c.canvas.left + x - c.plane.x, fy = c.canvas.top + y - c.plane.y;
+        bool shows = x < 10 && fx >= 0 && fx < 40 && fy >= 0 && fy < 30;
+        expected += shows;
+        ASSERT_EQ(out[y * 20 + x], shows ? frame_pixel(fx, fy) : kept[y * 20 + x]) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(over, expected);
+    // The frame into the key runs of a buffer that holds the copy already:
+    // the same picture, nothing else written.
+    std::vector<std::uint32_t> held = kept;
+    std::vector<std::vector<int>> runs(20, std::vector<int>{0, 10});
+    EXPECT_EQ(reader.composite_runs(held.data(), 20, 20, 20, c.canvas, runs), expected);
+    EXPECT_EQ(held, out);
   }
   EXPECT_NE(reader.frame_counter(), first);
 
@@ -204,18 +228,26 @@ TEST_F(OverlayPlane, ReaderNeverSeesATornFrameWhileTheWriterRaces) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     for (std::uint32_t n = 1; std::chrono::steady_clock::now() < end; ++n) {
       std::fill(frame.begin(), frame.end(), n & 0x00FFFF);  // never the key colour
-      writer.publish(frame.data(), W, H, W, win::POINT{0, 0});
+      if (n % 2) {
+        writer.publish(frame.data(), W, H, W, win::POINT{0, 0});
+      } else if (std::uint32_t* px = writer.begin_frame(W, H)) {  // drawn in place
+        std::copy(frame.begin(), frame.end(), px);
+        writer.commit_frame(win::POINT{0, 0});
+      }
     }
     self.wait_parent();
   });
   ASSERT_EQ(child.wait_child(), 'p');
   OverlayReader reader;
   std::vector<std::uint32_t> canvas(W * H);
+  const std::vector<std::uint32_t> kept(W * H, kOverlayKeyPixel);
   int shown = 0, skipped = 0;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  while (std::chrono::steady_clock::now() < end) {
-    std::fill(canvas.begin(), canvas.end(), kOverlayKeyPixel);
-    long n = reader.composite(canvas.data(), W, H, W, win::RECT{0, 0, W, H});
+  for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+    // In place and in one pass from a kept copy, by turns.
+    std::fill(canvas.begin(), canvas.end(), round % 2 ? 0x00FFFFFFu : kOverlayKeyPixel);
+    long n = round % 2 ? reader.composite_over(kept.data(), W, canvas.data(), W, H, W, win::RECT{0, 0, W, H})
+                       : reader.composite(canvas.data(), W, H, W, win::RECT{0, 0, W, H});
     if (n == 0) {
       ++skipped;
       // A composite that gave up leaves the canvas as it was.
@@ -340,6 +372,112 @@ TEST_F(OverlayPlane, PlanesOfKilledDriversAreRemovedByTheNextDriver) {
   EXPECT_EQ(planes_named(in_memory_part), 0) << "a killed process's in-memory plane is swept";
   next.close();
   EXPECT_EQ(object_of(name), 0u);
+}
+
+// True when `fd` became readable within five seconds (a hang guard, not a
+// measure of speed).
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 5000) == 1 && (p.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+bool woken(OverlayWatch& watch) {
+  if (!readable(watch.fd())) return false;
+  watch.drain();
+  return true;
+}
+
+// A driver in a child process that does what the parent says: 'p' a frame
+// at (10, 10), 'm' a move, 's' a stop, 'q' close and end; it answers each.
+std::unique_ptr<Child> commanded_driver() {
+  return std::make_unique<Child>([](Child& self) {
+    OverlayWriter writer;
+    std::vector<std::uint32_t> frame(16 * 16, 0x00336699);
+    int x = 10;
+    for (char c; (c = self.wait_parent()) != 0 && c != 'q';) {
+      bool ok = c == 'p' ? writer.publish(frame.data(), 16, 16, 16, win::POINT{x, 10})
+                : c == 'm' ? writer.move(win::POINT{x += 5, 10})
+                           : (writer.clear(), true);
+      self.tell_parent(ok ? 'k' : 'f');
+    }
+    writer.close();
+    self.tell_parent('c');
+  });
+}
+
+TEST_F(OverlayPlane, AWatchWakesForFramesOnlyWhenAskedAndAlwaysForPlacement) {
+  const std::string display = own_display("watch");
+  platform::overlay_use_display(display.c_str());
+  OverlayWatch watch;  // before any plane exists: it waits for one to appear
+  ASSERT_GE(watch.fd(), 0);
+  auto driver = commanded_driver();
+  auto command = [&](std::unique_ptr<Child>& d, char c) {
+    d->tell_child(c);
+    return d->wait_child();
+  };
+
+  ASSERT_EQ(command(driver, 'p'), 'k');
+  EXPECT_TRUE(woken(watch)) << "a plane that appeared and its first frame";
+
+  watch.want_frames(true);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(command(driver, 'p'), 'k');
+    EXPECT_TRUE(woken(watch)) << "frame " << i << " wakes a process that shows the picture";
+  }
+
+  watch.want_frames(false);
+  watch.drain();
+  const std::uint64_t before = watch.wakes();
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(command(driver, 'p'), 'k');
+    usleep(1000);  // room for a wrong wake-up to happen
+  }
+  ASSERT_EQ(command(driver, 'm'), 'k');
+  EXPECT_TRUE(woken(watch)) << "a move wakes every process";
+  EXPECT_LE(watch.wakes() - before, 2u) << "20 frames woke a process that shows none of them";
+
+  ASSERT_EQ(command(driver, 's'), 'k');
+  EXPECT_TRUE(woken(watch)) << "a stop wakes every process";
+  driver->tell_child('q');
+  ASSERT_EQ(driver->wait_child(), 'c');
+  driver->reap();
+
+  // The plane was removed; the next driver's new plane is found again.
+  for (pollfd p{watch.fd(), POLLIN, 0}; poll(&p, 1, 100) == 1; p.revents = 0) watch.drain();
+  const std::uint64_t settled = watch.wakes();
+  auto next = commanded_driver();
+  ASSERT_EQ(command(next, 'p'), 'k');
+  EXPECT_TRUE(woken(watch)) << "a plane made anew";
+  EXPECT_GT(watch.wakes(), settled);
+  OverlayReader reader;
+  EXPECT_TRUE(reader.state().active);
+  next->tell_child('q');
+  next->wait_child();
+}
+
+TEST_F(OverlayPlane, AWatchedOwnerIsTrustedUntilItsDescriptorTellsItEnded) {
+  Child child([](Child& self) {
+    OverlayWriter writer;
+    std::uint32_t px = 0x00AA00;
+    self.tell_parent(writer.publish(&px, 1, 1, 1, win::POINT{0, 0}) ? 'p' : 'f');
+    self.wait_parent();
+  });
+  ASSERT_EQ(child.wait_child(), 'p');
+  OverlayReader reader;
+  reader.watch_owner(true);
+  ASSERT_TRUE(reader.state().active);
+  ASSERT_GE(reader.owner_fd(), 0) << "a live owner is watched through a descriptor";
+  pollfd p{reader.owner_fd(), POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "not readable while the owner lives";
+
+  kill(child.pid(), SIGKILL);  // left a zombie: nobody reaps it yet
+  EXPECT_TRUE(readable(reader.owner_fd())) << "the owner's end is told";
+  reader.owner_ended();
+  EXPECT_FALSE(reader.state().active) << "a dead writer reads empty";
+  std::uint32_t canvas = kOverlayKeyPixel;
+  EXPECT_EQ(reader.composite(&canvas, 1, 1, 1, win::RECT{0, 0, 1, 1}), 0);
+  EXPECT_EQ(canvas, kOverlayKeyPixel);
+  child.reap();
 }
 
 TEST_F(OverlayPlane, OneDisplayOneNameHoweverItIsSpelt) {

@@ -168,6 +168,7 @@ bool Desktop::set_wallpaper(const Surface* image, bool tiled) {
   XSync(dpy, False);
   XCloseDisplay(dpy);
   m_bg_pixmap = None;  // re-read under the plane
+  m_bg_known = false;
   return true;
 }
 
@@ -175,6 +176,9 @@ void Desktop::overlay_on_desktop(bool on) {
   if (on == m_overlay_on) return;
   m_overlay_on = on;
   if (on) {
+    // The root's properties went unwatched while off: read it anew.
+    m_bg_pixmap = None;
+    m_bg_known = false;
     m_c.add_foreign_mask(m_c.root(), ExposureMask | PropertyChangeMask);
     std::uint32_t pid = static_cast<std::uint32_t>(getpid());
     write_card32(m_c.dpy(), m_c.root(), m_painting, XA_CARDINAL, {&pid, 1});
@@ -202,9 +206,30 @@ void Desktop::sweep_left_picture() {
   XFlush(m_c.dpy());
 }
 
+bool Desktop::shows_plane_at(const win::RECT& plane) const {
+  if (!m_overlay_on) return false;
+  win::RECT r{std::max<win::LONG>(plane.left, 0), std::max<win::LONG>(plane.top, 0),
+              std::min<win::LONG>(plane.right, m_c.screen_width()), std::min<win::LONG>(plane.bottom, m_c.screen_height())};
+  bool known = m_bg_known && r.left == m_bg_rect.left && r.top == m_bg_rect.top &&
+               r.right == m_bg_rect.right && r.bottom == m_bg_rect.bottom;
+  return !known || m_bg_has_key;
+}
+
 bool Desktop::load_background(const win::RECT& r) {
+  // The pixmap read last stays until the root names another (the
+  // PropertyNotify in handle() forgets it), so a frame asks the server
+  // nothing here.
+  if (m_bg_pixmap != None && r.left == m_bg_rect.left && r.top == m_bg_rect.top && r.right == m_bg_rect.right &&
+      r.bottom == m_bg_rect.bottom)
+    return true;
   auto pm = root_pixmap(m_c);
-  if (!pm) return false;
+  if (!pm) {
+    // A plain root: no wallpaper, so no key colour under the picture.
+    m_bg_known = true;
+    m_bg_has_key = false;
+    m_bg_rect = r;
+    return false;
+  }
   if (*pm == m_bg_pixmap && r.left == m_bg_rect.left && r.top == m_bg_rect.top && r.right == m_bg_rect.right &&
       r.bottom == m_bg_rect.bottom)
     return true;
@@ -229,6 +254,8 @@ bool Desktop::load_background(const win::RECT& r) {
   XDestroyImage(img);
   m_bg_pixmap = *pm;
   m_bg_rect = r;
+  m_bg_known = true;
+  m_bg_has_key = std::any_of(m_bg.begin(), m_bg.end(), [](std::uint32_t p) { return (p & 0x00FFFFFFu) == kOverlayKeyPixel; });
   return true;
 }
 
@@ -252,6 +279,8 @@ void Desktop::paint_overlay(OverlayReader& overlay, const OverlayState& st, cons
   win::RECT r{std::max(st.rect.left, screen.left), std::max(st.rect.top, screen.top),
               std::min(st.rect.right, screen.right), std::min(st.rect.bottom, screen.bottom)};
   if (r.left >= r.right || r.top >= r.bottom || !load_background(r)) return;
+  // A background with no key colour under the picture shows none of it.
+  if (!m_bg_has_key) return;
   win::RECT paint = r;
   if (area) {
     paint.left = std::max(paint.left, area->left);
@@ -286,6 +315,7 @@ bool Desktop::handle(XEvent& ev, OverlayReader& overlay) {
   }
   if (ev.type == PropertyNotify && ev.xproperty.atom == m_c.atoms()._XROOTPMAP_ID) {
     m_bg_pixmap = None;
+    m_bg_known = false;
     return false;  // others may watch root properties too
   }
   return false;

@@ -47,6 +47,9 @@ class Desktop {
   // id), so that others know a picture is painted there.
   void overlay_on_desktop(bool on);
   bool overlay_on_desktop() const { return m_overlay_on; }
+  // False when the background under a plane at `plane` is known to hold no
+  // key colour: new frames change nothing on the desktop then.
+  bool shows_plane_at(const win::RECT& plane) const;
   // The plane went empty: when the process that painted it onto the root
   // did not take it away (it was killed), the background is shown again
   // wherever no window covers it. Any process of the platform may do it.
@@ -69,6 +72,8 @@ class Desktop {
   Pixmap m_bg_pixmap = None;
   win::RECT m_bg_rect{};
   std::vector<std::uint32_t> m_bg;
+  bool m_bg_has_key = true;  // the key colour is somewhere in m_bg
+  bool m_bg_known = false;   // m_bg_has_key holds for m_bg_rect (also with no pixmap at all)
   std::vector<std::uint32_t> m_scratch;
   OverlayState m_last{};
 };

@@ -69,6 +69,7 @@ void Presenter::release() {
   }
   if (any_shm) XSync(dpy, False);
   m_width = m_height = 0;
+  copy_changed();
 }
 
 bool Presenter::create_shm_buffer(Buffer& b, int width, int height) {
@@ -221,6 +222,7 @@ void Presenter::present(const Surface& surface, std::span<const win::RECT> damag
                         win::POINT origin) {
   if (surface.pixels.size() < static_cast<std::size_t>(surface.width) * surface.height) return;
   if (!ensure(surface.width, surface.height)) return;
+  copy_changed();
   Buffer& b = free_buffer();
   long covered = 0;
   bool any = false;
@@ -261,11 +263,50 @@ bool Presenter::recomposite(const win::RECT& area, OverlayReader& overlay, win::
   if (!m_keep_copy || !m_copy_complete || !m_direct) return false;
   win::RECT r = area;
   if (!clip(r, m_width, m_height)) return true;
+  OverlayState st = overlay.state();
+  auto same = [](const win::RECT& a, const win::RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  if (m_keyless && st.active && same(r, m_keyless_area) && same(st.rect, m_keyless_plane)) return true;
+  const std::size_t at = static_cast<std::size_t>(r.top) * m_width + r.left;
+  const int cw = r.right - r.left, ch = r.bottom - r.top;
+  // The copy's key-coloured runs over the area, kept while copy and area stay.
+  if (!m_runs_valid || !same(m_runs_area, r)) {
+    m_runs.assign(static_cast<std::size_t>(ch), {});
+    m_runs_keyless = true;
+    for (int y = 0; y < ch; ++y) {
+      const std::uint32_t* row = m_copy.data() + at + static_cast<std::size_t>(y) * m_width;
+      std::vector<int>& runs = m_runs[static_cast<std::size_t>(y)];
+      for (int x = 0; x < cw;) {
+        if ((row[x] & 0x00FFFFFFu) != kOverlayKeyPixel) {
+          ++x;
+          continue;
+        }
+        int from = x;
+        while (x < cw && (row[x] & 0x00FFFFFFu) == kOverlayKeyPixel) ++x;
+        runs.insert(runs.end(), {from, x});
+        m_runs_keyless = false;
+      }
+    }
+    m_runs_area = r;
+    m_runs_valid = true;
+  }
   Buffer& b = free_buffer();
-  copy_rect(m_copy.data(), m_width, b, r);
-  auto* px = reinterpret_cast<std::uint32_t*>(b.image->data) + static_cast<std::size_t>(r.top) * m_width + r.left;
+  auto* px = reinterpret_cast<std::uint32_t*>(b.image->data) + at;
   win::RECT screen{origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom};
-  overlay.composite(px, r.right - r.left, r.bottom - r.top, m_width, screen);
+  Synced& synced = m_synced[&b - m_buffers];
+  if (synced.valid && st.active && same(synced.area, r) && same(synced.plane, st.rect)) {
+    // The buffer holds the copy there already: the frame into its key runs.
+    overlay.composite_runs(px, cw, ch, m_width, screen, m_runs);
+  } else {
+    // The kept copy and the frame in one pass into the buffer that goes out.
+    overlay.composite_over(m_copy.data() + at, m_width, px, cw, ch, m_width, screen);
+    synced = Synced{st.active, r, st.rect};
+  }
+  // No key colour in the copy there: later frames change nothing here.
+  m_keyless = m_runs_keyless && st.active;
+  m_keyless_area = r;
+  m_keyless_plane = st.rect;
   unsigned w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
   if (m_shm) {
     XShmPutImage(m_c.dpy(), m_window, m_gc, b.image, r.left, r.top, r.left, r.top, w, h, True);
@@ -278,8 +319,15 @@ bool Presenter::recomposite(const win::RECT& area, OverlayReader& overlay, win::
   return true;
 }
 
+void Presenter::copy_changed() {
+  m_keyless = false;
+  m_runs_valid = false;
+  m_synced[0] = m_synced[1] = Synced{};
+}
+
 void Presenter::keep_copy(bool keep) {
   if (keep == m_keep_copy) return;
+  copy_changed();
   m_keep_copy = keep;
   m_copy_complete = false;
   if (keep && m_width > 0)

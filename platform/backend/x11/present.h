@@ -45,6 +45,13 @@ class Presenter {
   // next present that covers the whole surface.
   void keep_copy(bool keep);
   bool has_complete_copy() const { return m_copy_complete; }
+  // False once a recomposite found no key colour where the plane lies at
+  // `plane` (and the copy has not changed since): new frames change nothing
+  // in this window.
+  bool shows_plane_at(const win::RECT& plane) const {
+    return !(m_keyless && plane.left == m_keyless_plane.left && plane.top == m_keyless_plane.top &&
+             plane.right == m_keyless_plane.right && plane.bottom == m_keyless_plane.bottom);
+  }
 
   // For the event pump: a ShmCompletion for one of our buffers. True when
   // it was ours.
@@ -76,6 +83,25 @@ class Presenter {
   bool m_keep_copy = false;
   bool m_copy_complete = false;
   std::vector<std::uint32_t> m_copy;  // the surface as last presented
+  // The copy holds no key colour over this area (where the plane at
+  // m_keyless_plane lies): while none of them changes, the screen holds it
+  // already.
+  bool m_keyless = false;
+  win::RECT m_keyless_area{};
+  win::RECT m_keyless_plane{};
+  // What each buffer holds in full since the copy last changed: the copy
+  // with the frame over `area`, the plane at `plane`. Then only the copy's
+  // key-coloured runs there need the next frame.
+  struct Synced {
+    bool valid = false;
+    win::RECT area{}, plane{};
+  };
+  Synced m_synced[2];
+  std::vector<std::vector<int>> m_runs;  // key runs of the copy over m_runs_area, per row
+  win::RECT m_runs_area{};
+  bool m_runs_valid = false;
+  bool m_runs_keyless = false;  // m_runs holds no run at all
+  void copy_changed();
 };
 
 }  // namespace platform::x11

@@ -79,6 +79,8 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* display, std::string& e
 X11Backend::X11Backend(std::unique_ptr<Connection> c) : m_c(std::move(c)) {
   Display* dpy = m_c->dpy();
   overlay_use_display(DisplayString(dpy));
+  m_watch = std::make_unique<OverlayWatch>();
+  m_overlay.watch_owner(m_watch->fd() >= 0);
   // Held keys repeat as presses only, as the programs expect.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(dpy, True, &supported);
@@ -130,7 +132,8 @@ std::int64_t X11Backend::now_ms() {
 }
 
 clock_type::time_point X11Backend::next_timer() const {
-  return m_next_overlay_check;
+  if (m_overlay_due) return clock_type::now();
+  return m_watch->fd() >= 0 ? clock_type::time_point::max() : m_next_overlay_check;
 }
 
 void X11Backend::pump(std::int64_t deadline_ms) {
@@ -158,13 +161,45 @@ void X11Backend::pump(std::int64_t deadline_ms) {
       ms = std::min<std::int64_t>(ms, std::max<std::int64_t>(until, 0));
     }
     if (XPending(dpy)) continue;
-    if (wait_for_descriptors(ConnectionNumber(dpy), static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))))
+    update_overlay_interest();
+    // The X connection, the plane's changes and its owner's end, and the
+    // descriptors the program watches (a session bus).
+    pollfd p[3] = {{ConnectionNumber(dpy), POLLIN, 0}, {m_watch->fd(), POLLIN, 0}, {m_overlay.owner_fd(), POLLIN, 0}};
+    int n = p[2].fd >= 0 ? 3 : p[1].fd >= 0 ? 2 : 1;
+    if (wait_for_descriptors(std::span<pollfd>(p, static_cast<std::size_t>(n)),
+                             static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))))
       return;
+    if (n > 1 && (p[1].revents & POLLIN)) {
+      m_watch->drain();
+      m_overlay_due = true;
+    }
+    if (n > 2 && (p[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+      m_overlay.owner_ended();
+      m_overlay_due = true;
+    }
   }
 }
 
 bool X11Backend::run_timers() {
-  return clock_type::now() >= m_next_overlay_check && check_overlay();
+  bool due = m_overlay_due || (m_watch->fd() < 0 && clock_type::now() >= m_next_overlay_check);
+  if (!due) return false;
+  m_overlay_due = false;
+  bool asked = check_overlay();
+  update_overlay_interest();
+  return asked;
+}
+
+void X11Backend::update_overlay_interest() {
+  const OverlayState& st = m_overlay_seen;
+  bool shows = st.active && m_desktop->shows_plane_at(st.rect);
+  for (auto it = m_windows.begin(); !shows && it != m_windows.end(); ++it) {
+    RECT area{};
+    const Win& w = it->second;
+    // A window over the plane with no key colour there needs no frames
+    // (until it is painted anew, when its presenter looks again).
+    shows = st.active && w.mapped && meets(w.client, st.rect, &area) && (!w.presenter || w.presenter->shows_plane_at(st.rect));
+  }
+  m_watch->want_frames(shows);
 }
 
 // ---- Events -----------------------------------------------------------------------
@@ -437,8 +472,8 @@ void X11Backend::keep_topmost_above(const XEvent& ev) {
 
 bool X11Backend::check_overlay() {
   OverlayState st = m_overlay.state();
-  // While no video runs a look every 50 ms is enough (and cheap: a few
-  // atomic reads), so that a picture that starts shows within a frame or two.
+  // Without a watch the plane is looked at on a timer: while no video runs
+  // every 50 ms, so that a picture that starts shows within a frame or two.
   m_next_overlay_check = clock_type::now() + std::chrono::milliseconds(st.active ? 20 : 50);
   const OverlayState& old = m_overlay_seen;
   bool moved = st.active != old.active || st.counter != old.counter || !same_rect(st.rect, old.rect);
@@ -470,9 +505,11 @@ bool X11Backend::check_overlay() {
       continue;
     }
     // No copy of the window yet: one full repaint, after which the overlay
-    // is recomposited from the copy alone.
+    // is recomposited from the copy alone. A picture that left the window
+    // wants the repaint too, but no copy: the next time the picture comes
+    // it asks again (a preview cell's live picture).
     if (!w.wants_full_copy && m_events) {
-      w.wants_full_copy = true;
+      w.wants_full_copy = now_meets;
       asked = true;
       m_events->expose(xid, {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top});
     }
@@ -676,9 +713,9 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
   Win* w = find(id);
   if (!w) return;
   if (!w->presenter) w->presenter = std::make_unique<Presenter>(*m_c, w->xid);
-  // A plane that appeared since the last look (every 50 ms at most) is
-  // looked at now: a window shown just after the video started would
-  // otherwise show the key colour until then.
+  // A plane that appeared since the last look is looked at now (the
+  // watch's word of it may still be on its way): a window shown just after
+  // the video started would otherwise show the key colour until then.
   if (!m_overlay_seen.active && m_overlay.state().active) check_overlay();
   OverlayReader* overlay = m_overlay_seen.active ? &m_overlay : nullptr;
   w->presenter->present(surface, damage, overlay, {w->client.left, w->client.top});
@@ -955,7 +992,7 @@ bool X11Backend::read_desktop_background(Surface& picture) { return m_desktop->r
 void X11Backend::overlay_on_desktop(bool on) {
   Backend::overlay_on_desktop(on);
   m_desktop->overlay_on_desktop(on);
-  m_next_overlay_check = clock_type::now();
+  m_overlay_due = true;
 }
 
 // ---- MessageHost ------------------------------------------------------------------

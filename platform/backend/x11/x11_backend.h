@@ -133,6 +133,9 @@ class X11Backend final : public Backend, private MessageHost {
   // True when the core has work: a window was asked to repaint itself.
   bool run_timers();
   bool check_overlay();
+  // Frames wake this process only while a window of it (or the desktop)
+  // shows the plane.
+  void update_overlay_interest();
   std::chrono::steady_clock::time_point next_timer() const;
   // Open popups (menus, tooltips, drop-down lists) stay above everything:
   // another client's window that is raised or mapped while one is open
@@ -163,6 +166,9 @@ class X11Backend final : public Backend, private MessageHost {
   std::unordered_map<int, Cursor> m_standard_cursors;
   OverlayReader m_overlay;
   OverlayState m_overlay_seen;
+  std::unique_ptr<OverlayWatch> m_watch;
+  bool m_overlay_due = true;  // the plane changed (or was never looked at)
+  // Without a watch (no thread, no inotify) the plane is looked at on a timer.
   std::chrono::steady_clock::time_point m_next_overlay_check{};
   Window m_grab = None;
   std::vector<Window> m_popups;  // our open popups, bottom to top
