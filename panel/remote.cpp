@@ -7,6 +7,7 @@
 #include "modes.h"
 #include "panel_form.h"
 #include "panel_state.h"
+#include "preview.h"
 
 #include <algorithm>
 
@@ -154,7 +155,14 @@ win::LRESULT perform_remote_action(win::WPARAM wparam, win::LPARAM argument) {
       if (st.PreviewOn) return kRemoteNotAvailable;
       return press(static_cast<win::WORD>(win::VK_F1 + argument - 1), {});
     case RemoteAction::PreviewCell:
-      return kRemoteNotAvailable;
+      // Ctrl+1 .. Ctrl+4 and Ctrl+0, without the keyboard layout's say.
+      if (argument < 0 || argument > 4) return kRemoteBadArgument;
+      if (!st.PreviewOn) return kRemoteNotAvailable;
+      if (argument == 0)
+        resume_preview();
+      else
+        fix_preview_cell(static_cast<int>(argument));
+      return kDone;
     // The current station's own band, which may not be the band shown.
     case RemoteAction::QueryStation: return answer(st.CurrentSlot > 100 ? st.CurrentSlot - 100 : st.CurrentSlot);
     case RemoteAction::QueryBand: return answer(st.CurrentSlot > 100 ? 1 : 0);

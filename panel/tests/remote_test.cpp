@@ -182,6 +182,29 @@ TEST_F(Remote, KeyActionsDoWhatTheirKeysDo) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The preview's cells as Ctrl+1 .. Ctrl+4 and Ctrl+0: only while preview
+// mode is on, and only cells 0..4.
+TEST_F(Remote, PreviewCellFixesACellAndZeroRotatesAgain) {
+  start_on("SpecialMode=1\nCurChannel=1\nStation1=One\nStation2=Two\nVolume2=300\nStation3=Three\nStation4=Four\n");
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 2), marvex::kRemoteNotAvailable) << "outside preview mode";
+  EXPECT_TRUE(commands.empty());
+  ASSERT_EQ(act(RemoteAction::Preview), 1);
+  for (win::LPARAM bad : {-1L, 5L}) EXPECT_EQ(act(RemoteAction::PreviewCell, bad), marvex::kRemoteBadArgument);
+  commands.clear();
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 2), 1);
+  EXPECT_EQ(panel_state().PreviewCell, 2);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_TRUE(sent(commands, CMD_RESIZE, 10485880)) << ::testing::PrintToString(commands);
+  EXPECT_TRUE(sent(commands, CMD_SET_CHANNEL, 2));
+  EXPECT_TRUE(sent(commands, CMD_SET_VOLUME, 300));  // the second station's sound
+  commands.clear();
+  EXPECT_EQ(act(RemoteAction::PreviewCell, 0), 1);
+  EXPECT_EQ(commands, (Commands{{CMD_SET_VOLUME, 0}}));
+  EXPECT_EQ(panel_state().PreviewCell, 1);
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Remote, QuitClosesThePanelAfterAnswering) {
   start_on(kStations);
   EXPECT_EQ(act(RemoteAction::Quit), 1);
