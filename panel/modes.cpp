@@ -10,6 +10,7 @@
 #include "panel_state.h"
 #include "placement.h"
 #include "placement_ops.h"
+#include "preview_logic.h"
 #include "video_desktop.h"
 
 #include <forms/application.h>
@@ -178,6 +179,14 @@ void FullVideoClick(TObject*) {
     s.TvHeight = s.SavedTvHeight;
     SET_TVSIZE(s.TvWidth, s.TvHeight);
     SET_TVWIN();
+    // During preview the picture goes back to the preview's size and to
+    // the fixed cell's point, or parked while the rotation runs.
+    if (s.PreviewOn && s.VideoWindow) {
+      TTimer* rotation = panel_links().preview_timer;
+      win::POINT p = preview_cell_point(Form7->Left(), Form7->Top(), s.PreviewCell, rotation && rotation->Enabled());
+      send_video_command(s.VideoWindow, CMD_RESIZE, kPreviewVideoSize);
+      send_video_command(s.VideoWindow, CMD_MOVE, pack_pair(p.x, p.y));
+    }
     s.FullVideoOn = false;
   }
 }

@@ -344,6 +344,9 @@ void TForm1::FormShow(TObject*) {
 void TForm1::FormClose(TObject*, TCloseAction&) {
   PanelState& st = panel_state();
   RxTrayIcon1->SetActive(false);
+  // The video client stores the size it has when it closes: preview mode
+  // ends first, so the next start does not get a preview cell's size.
+  if (st.PreviewOn && look_up_video()) PreviewMode1Click(this);
   // A refused write is reported; the video client is still told to close,
   // so the panel can always be ended.
   try {

@@ -129,6 +129,8 @@ void TWinControl::CreateWnd() {
   if (!p.WndParent) p.WndParent = default_window_parent();
   m_class_cursor = p.ClassCursor;
   ensure_class(p);
+  // A top-level window's client area is what its controls are laid out in.
+  const TRect want = m_parent ? TRect{} : ClientRect();
   g_creating = this;
   win::HWND h = win::CreateWindowEx(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,
                                     p.Width, p.Height, p.WndParent, nullptr, nullptr, this);
@@ -147,6 +149,21 @@ void TWinControl::CreateWnd() {
   m_top = r.top;
   m_width = r.right - r.left;
   m_height = r.bottom - r.top;
+  // The system may frame it other than the nominal allowance (a window
+  // manager's frame learned from an earlier window): the client area keeps
+  // its size and the window grows or shrinks around it.
+  if (!m_parent) {
+    win::RECT c{};
+    win::GetClientRect(h, &c);
+    const int dw = want.Width() - c.right, dh = want.Height() - c.bottom;
+    if (dw != 0 || dh != 0) {
+      win::SetWindowPos(h, nullptr, 0, 0, m_width + dw, m_height + dh,
+                        win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      win::GetWindowRect(h, &r);
+      m_width = r.right - r.left;
+      m_height = r.bottom - r.top;
+    }
+  }
   win::SendMessage(h, win::WM_SETFONT, reinterpret_cast<win::WPARAM>(m_font.Handle()), 0);
 }
 

@@ -61,9 +61,10 @@ TEST_F(DialogsOnX, EachDialogOpensWholeWhereItBelongs) {
         const char* name;
         TCustomForm* form;
         bool centred;  // else at the panel's corner + 5
+        int width, height;  // the client area the dialog's controls are laid out in
       } dialogs[] = {
-          {"presets", Form4, true}, {"size", Form5, false}, {"design", Form8, true},
-          {"help", Form2, true},    {"about", Form6, true},
+          {"presets", Form4, true, 258, 289}, {"size", Form5, false, 169, 31}, {"design", Form8, true, 161, 140},
+          {"help", Form2, true, 313, 433},    {"about", Form6, true, 278, 278},
       };
       Display* dpy = XOpenDisplay(x.display().c_str());
       ASSERT_NE(dpy, nullptr);
@@ -78,8 +79,8 @@ TEST_F(DialogsOnX, EachDialogOpensWholeWhereItBelongs) {
         win::GetClientRect(d.form->Handle(), &client);
         win::POINT corner{0, 0};
         win::ClientToScreen(d.form->Handle(), &corner);
-        EXPECT_EQ(client.right, d.form->ClientWidth());
-        EXPECT_EQ(client.bottom, d.form->ClientHeight());
+        EXPECT_EQ(client.right, d.width);
+        EXPECT_EQ(client.bottom, d.height);
         EXPECT_GE(outer.left, 0);
         EXPECT_GE(outer.top, 0);
         EXPECT_LE(outer.right, 1024);

@@ -90,6 +90,30 @@ TEST_F(Modes, FullVideoOnAndOffOnA1024By768Desktop) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Full video switched off during preview puts the picture back where the
+// preview has it: 160 x 120 at the fixed cell's point, or parked while the
+// rotation runs, instead of a 320 x 240 picture under the thumbnails.
+TEST_F(Modes, FullVideoOffInPreviewGivesThePictureBackToThePreview) {
+  marvex::PanelState& s = marvex::panel_state();
+  for (bool rotating : {false, true}) {
+    SCOPED_TRACE(rotating ? "rotating" : "cell 2 fixed");
+    s.PreviewOn = true;
+    s.PreviewCell = rotating ? 1 : 2;
+    items().preview_timer->SetEnabled(rotating);
+    items().FullVideo->Click();
+    recorded().clear();
+    items().FullVideo->Click();
+    ASSERT_GE(recorded().size(), 2u);
+    const std::vector<Command> last(recorded().end() - 2, recorded().end());
+    const win::LONG where = rotating ? 1000 : pack(frame->Left() + 163, frame->Top() + 6);
+    EXPECT_EQ(last, (std::vector<Command>{{CMD_RESIZE, pack(160, 120)}, {CMD_MOVE, where}}));
+    EXPECT_FALSE(s.FullVideoOn);
+    EXPECT_EQ(s.TvWidth, 320);  // the size the preview keeps for when it ends
+  }
+  items().preview_timer->SetEnabled(false);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Modes, FullVideoWithoutTheVideoWindowMovesNothing) {
   destroy_video_window();
   items().FullVideo->Click();

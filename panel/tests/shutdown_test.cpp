@@ -37,6 +37,25 @@ TEST_F(Shutdown, WritesThePanelsKeysInOrderThenClosesTheVideoClient) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The video client stores the size it has when it closes, and the next
+// start takes it: closing in preview mode leaves preview first, so the
+// next start does not come up with a cell's 160 x 120 picture.
+TEST_F(Shutdown, InPreviewModeThePreviewEndsBeforeTheVideoClientCloses) {
+  start_on("SpecialMode=1\nCurChannel=1\nStation1=One\nStation2=Two\nVolume2=300\nStation3=Three\n");
+  Form1->PreviewMode1->Click();
+  hl::advance(600);  // a tick of the rotation: the video at a cell's size
+  ASSERT_EQ(commands.back(), (Command{CMD_SNAPSHOT, 0}));
+  commands.clear();
+  Form1->BitBtn6->Click();
+  EXPECT_FALSE(panel_state().PreviewOn);
+  auto resize = std::find_if(commands.rbegin(), commands.rend(), [](const Command& c) { return c.id == CMD_RESIZE; });
+  ASSERT_NE(resize, commands.rend()) << ::testing::PrintToString(commands);
+  EXPECT_EQ(resize->value, marvex::pack_pair(320, 240));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(writes()[2], "write TV/SpecialMode=1");
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Shutdown, WithoutTheVideoWindowSaysSoAfterWriting) {
   start_on("CurChannel=2\nStation2=Two\n");
   win::DestroyWindow(panel_state().VideoWindow);
