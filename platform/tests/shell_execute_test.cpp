@@ -189,7 +189,8 @@ TEST(ShellExecuteEx, StartedProgramsAreCollectedAtOnceAndTheirHandlesSeeTheEnd) 
     bool kill_it;
   } cases[] = {
       {"ends by itself", "-c exit", false},
-      {"killed", "-c 'sleep 30'", true},
+      // Arguments split as command lines are: double quotes group words.
+      {"killed", "-c \"sleep 30\"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +216,7 @@ TEST(ShellExecuteEx, StartedProgramsAreCollectedAtOnceAndTheirHandlesSeeTheEnd) 
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_FAILED);
   }
   // Without a handle: the plain ShellExecute's program is collected too.
-  ASSERT_GT(code(ShellExecute(nullptr, "open", "/bin/sh", "-c 'echo $$ > /dev/null'", "", SW_HIDE)), 32);
+  ASSERT_GT(code(ShellExecute(nullptr, "open", "/bin/sh", "-c \"echo $$ > /dev/null\"", "", SW_HIDE)), 32);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   siginfo_t si{};
   const bool ended_child_left = waitid(P_ALL, 0, &si, WEXITED | WNOHANG | WNOWAIT) == 0 && si.si_pid != 0;
