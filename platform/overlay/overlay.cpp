@@ -828,45 +828,79 @@ OverlayState OverlayReader::state() {
 
 std::uint64_t OverlayReader::frame_counter() { return state().counter; }
 
+// What look_at_front() found: the buffer, its sequence number when looked
+// at, the frame's width, its screen rectangle and where it meets the canvas.
+struct OverlayReader::Front {
+  const BufferMeta* meta = nullptr;
+  const std::uint32_t* pixels = nullptr;
+  std::uint32_t seq = 0;
+  int width = 0;
+  win::RECT plane{}, area{};
+  // The second half of the sequence check: the writer came back to this
+  // buffer since the look, so what was read may be torn.
+  bool overtaken() const {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return meta->seq.load(std::memory_order_relaxed) != seq;
+  }
+};
+
+int OverlayReader::look_at_front(OverlayMapping* m, const win::RECT& canvas, Front& f) {
+  const Header* h = m->header;
+  if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) return -1;
+  int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
+  const BufferMeta& meta = h->buffers[b];
+  std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
+  if (s1 & 1) return 0;
+  int fw = meta.width.load(std::memory_order_relaxed);
+  int fh = meta.height.load(std::memory_order_relaxed);
+  win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
+  plane.right = plane.left + fw;
+  plane.bottom = plane.top + fh;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (meta.seq.load(std::memory_order_relaxed) != s1) return 0;
+  if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return -1;
+  win::RECT area;
+  if (!intersect(plane, canvas, &area)) return -1;
+  // Only pixels the writer backed are read (see backed()).
+  const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
+  if (bytes > m->seen_backed[b]) {
+    if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return -1;
+    m->seen_backed[b] = bytes;
+  }
+  f = Front{&meta, m->pixels(b), s1, fw, plane, area};
+  return 1;
+}
+
+// The screen rectangle a canvas of width x height at dst_screen's corner
+// covers, cut to dst_screen's own right and bottom where it gives them.
+static win::RECT canvas_rect(const win::RECT& dst_screen, int width, int height) {
+  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
+  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
+  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  return canvas;
+}
+
 long OverlayReader::composite(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen) {
   if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return 0;
   OverlayMapping* m = mapping();
   if (m == nullptr) return 0;
-  const Header* h = m->header;
-  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
-  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
-  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  const win::RECT canvas = canvas_rect(dst_screen, width, height);
 
   thread_local std::vector<std::uint64_t> mask;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed)))
-      return 0;
-    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
-    const BufferMeta& meta = h->buffers[b];
-    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
-    if (s1 & 1) continue;
-    int fw = meta.width.load(std::memory_order_relaxed);
-    int fh = meta.height.load(std::memory_order_relaxed);
-    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
-    plane.right = plane.left + fw;
-    plane.bottom = plane.top + fh;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
-    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return 0;
-    win::RECT area;
-    if (!intersect(plane, canvas, &area)) return 0;
-    // Only pixels the writer backed are read (see backed()).
-    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
-    if (bytes > m->seen_backed[b]) {
-      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return 0;
-      m->seen_backed[b] = bytes;
+    Front front;
+    if (int look = look_at_front(m, canvas, front); look <= 0) {
+      if (look < 0) return 0;
+      continue;
     }
-
+    const win::RECT& area = front.area;
+    const win::RECT& plane = front.plane;
+    const int fw = front.width;
     int n = area.right - area.left;
     int rows = area.bottom - area.top;
     std::size_t words = static_cast<std::size_t>(n + 63) / 64;
     if (mask.size() < words * rows) mask.resize(words * rows);
-    const std::uint32_t* frame = m->pixels(b);
+    const std::uint32_t* frame = front.pixels;
     long replaced = 0;
     int done = 0;
     bool overtaken = false;
@@ -875,8 +909,7 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
       std::uint32_t* d = dst + static_cast<std::size_t>(y - dst_screen.top) * stride + (area.left - dst_screen.left);
       const std::uint32_t* s = frame + static_cast<std::size_t>(y - plane.top) * fw + (area.left - plane.left);
       replaced += composite_row(d, s, n, mask.data() + words * done);
-      std::atomic_thread_fence(std::memory_order_acquire);
-      if (meta.seq.load(std::memory_order_relaxed) != s1) {
+      if (front.overtaken()) {
         ++done;
         overtaken = true;
         break;
@@ -897,9 +930,7 @@ long OverlayReader::composite(std::uint32_t* dst, int width, int height, int str
 long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std::uint32_t* dst, int width, int height,
                                    int stride, win::RECT dst_screen) {
   if (src == nullptr || dst == nullptr || width <= 0 || height <= 0 || stride < width || src_stride < width) return 0;
-  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
-  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
-  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  const win::RECT canvas = canvas_rect(dst_screen, width, height);
   const int cw = canvas.right - canvas.left, ch = canvas.bottom - canvas.top;
   auto copy_rows = [&](int from, int to, int x0, int x1) {
     for (int y = from; y < to; ++y)
@@ -907,32 +938,19 @@ long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std
                   static_cast<std::size_t>(x1 - x0) * 4);
   };
   OverlayMapping* m = mapping();
-  const Header* h = m ? m->header : nullptr;
-  for (int attempt = 0; h && attempt < 4; ++attempt) {
-    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) break;
-    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
-    const BufferMeta& meta = h->buffers[b];
-    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
-    if (s1 & 1) continue;
-    int fw = meta.width.load(std::memory_order_relaxed);
-    int fh = meta.height.load(std::memory_order_relaxed);
-    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
-    plane.right = plane.left + fw;
-    plane.bottom = plane.top + fh;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
-    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) break;
-    win::RECT area;
-    if (!intersect(plane, canvas, &area)) break;
-    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
-    if (bytes > m->seen_backed[b]) {
-      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) break;
-      m->seen_backed[b] = bytes;
+  for (int attempt = 0; m && attempt < 4; ++attempt) {
+    Front front;
+    if (int look = look_at_front(m, canvas, front); look <= 0) {
+      if (look < 0) break;
+      continue;
     }
+    const win::RECT& area = front.area;
+    const win::RECT& plane = front.plane;
+    const int fw = front.width;
     // Canvas coordinates of the part the frame covers.
     const int ax0 = area.left - canvas.left, ax1 = area.right - canvas.left;
     const int ay0 = area.top - canvas.top, ay1 = area.bottom - canvas.top;
-    const std::uint32_t* frame = m->pixels(b);
+    const std::uint32_t* frame = front.pixels;
     long replaced = 0;
     bool overtaken = false;
     for (int y = ay0; y < ay1 && !overtaken; ++y) {
@@ -942,8 +960,7 @@ long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std
       const std::uint32_t* f = frame + static_cast<std::size_t>(y + canvas.top - plane.top) * fw + (area.left - plane.left);
       replaced += select_row(d + ax0, s + ax0, f, ax1 - ax0);
       if (ax1 < cw) std::memcpy(d + ax1, s + ax1, static_cast<std::size_t>(cw - ax1) * 4);
-      std::atomic_thread_fence(std::memory_order_acquire);
-      overtaken = meta.seq.load(std::memory_order_relaxed) != s1;
+      overtaken = front.overtaken();
     }
     // Overtaken: the writer came back to this buffer; every row is drawn
     // again from the kept copy with the newer frame.
@@ -959,36 +976,21 @@ long OverlayReader::composite_over(const std::uint32_t* src, int src_stride, std
 long OverlayReader::composite_runs(std::uint32_t* dst, int width, int height, int stride, win::RECT dst_screen,
                                    const std::vector<std::vector<int>>& runs) {
   if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return 0;
-  win::RECT canvas{dst_screen.left, dst_screen.top, dst_screen.left + width, dst_screen.top + height};
-  if (dst_screen.right > dst_screen.left && dst_screen.right < canvas.right) canvas.right = dst_screen.right;
-  if (dst_screen.bottom > dst_screen.top && dst_screen.bottom < canvas.bottom) canvas.bottom = dst_screen.bottom;
+  const win::RECT canvas = canvas_rect(dst_screen, width, height);
   OverlayMapping* m = mapping();
   if (m == nullptr) return 0;
-  const Header* h = m->header;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    if (h->active.load(std::memory_order_acquire) == 0 || !live(h->owner.load(std::memory_order_relaxed))) return 0;
-    int b = static_cast<int>(h->front.load(std::memory_order_acquire) & 1);
-    const BufferMeta& meta = h->buffers[b];
-    std::uint32_t s1 = meta.seq.load(std::memory_order_acquire);
-    if (s1 & 1) continue;
-    int fw = meta.width.load(std::memory_order_relaxed);
-    int fh = meta.height.load(std::memory_order_relaxed);
-    win::RECT plane{meta.left.load(std::memory_order_relaxed), meta.top.load(std::memory_order_relaxed), 0, 0};
-    plane.right = plane.left + fw;
-    plane.bottom = plane.top + fh;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (meta.seq.load(std::memory_order_relaxed) != s1) continue;
-    if (fw <= 0 || fh <= 0 || fw > kOverlayMaxWidth || fh > kOverlayMaxHeight) return 0;
-    win::RECT area;
-    if (!intersect(plane, canvas, &area)) return 0;
-    const std::size_t bytes = static_cast<std::size_t>(fw) * fh * 4;
-    if (bytes > m->seen_backed[b]) {
-      if (!backed(m->fd, kHeaderBytes + static_cast<std::size_t>(b) * kBufferBytes, bytes)) return 0;
-      m->seen_backed[b] = bytes;
+    Front front;
+    if (int look = look_at_front(m, canvas, front); look <= 0) {
+      if (look < 0) return 0;
+      continue;
     }
+    const win::RECT& area = front.area;
+    const win::RECT& plane = front.plane;
+    const int fw = front.width;
     const int ax0 = area.left - canvas.left, ax1 = area.right - canvas.left;
     const int ay0 = area.top - canvas.top, ay1 = std::min<int>(area.bottom - canvas.top, static_cast<int>(runs.size()));
-    const std::uint32_t* frame = m->pixels(b);
+    const std::uint32_t* frame = front.pixels;
     long copied = 0;
     bool overtaken = false;
     for (int y = ay0; y < ay1 && !overtaken; ++y) {
@@ -1001,8 +1003,7 @@ long OverlayReader::composite_runs(std::uint32_t* dst, int width, int height, in
         std::memcpy(d + x0, f + x0, static_cast<std::size_t>(x1 - x0) * 4);
         copied += x1 - x0;
       }
-      std::atomic_thread_fence(std::memory_order_acquire);
-      overtaken = meta.seq.load(std::memory_order_relaxed) != s1;
+      overtaken = front.overtaken();
     }
     if (!overtaken) return copied;  // else every run again from the newer frame
   }

@@ -132,6 +132,11 @@ class OverlayReader {
  private:
   OverlayMapping* mapping();
   bool live(std::int32_t pid);
+  // One consistent look at the front buffer where it meets `canvas` (the
+  // first half of the writer's sequence check): 1 a frame to read, 0 read
+  // again (the writer is at it), -1 nothing to show there.
+  struct Front;
+  int look_at_front(OverlayMapping* m, const win::RECT& canvas, Front& f);
   OverlayMapping* m_map = nullptr;
   bool m_watch_owner = false;
   std::int32_t m_owner_pid = 0;
