@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/private_shm.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -124,20 +126,7 @@ TEST(PlayerWithoutPlane, TellsTheUserOnceAndLeavesNoPlane) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    const uid_t uid = getuid();
-    if (unshare(CLONE_NEWNS) != 0) {
-      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
-      auto put = [](const char* file, const std::string& text) {
-        int fd = ::open(file, O_WRONLY);
-        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (fd >= 0) ::close(fd);
-        return ok;
-      };
-      if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n")) _exit(77);
-    }
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", "/dev/shm", "tmpfs", MS_RDONLY, "size=1m") != 0)
-      _exit(77);
+    if (!telvana::test::enter_private_shm("size=1m", true)) _exit(77);
     platform::overlay_use_display(nullptr);
     int told = 0;
     std::string text;

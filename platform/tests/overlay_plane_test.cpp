@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/private_shm.h"
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -527,23 +529,7 @@ int with_private_shm(const char* options, bool read_only, Body body) {
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    if (unshare(CLONE_NEWNS) != 0) {
-      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
-      auto put = [](const char* file, const std::string& text) {
-        int fd = ::open(file, O_WRONLY);
-        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (fd >= 0) ::close(fd);
-        return ok;
-      };
-      put("/proc/self/setgroups", "deny");
-      if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
-          !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
-        _exit(77);
-    }
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
-    if (mount("tmpfs", "/dev/shm", "tmpfs", read_only ? MS_RDONLY : 0, options) != 0) _exit(77);
+    if (!telvana::test::enter_private_shm(options, read_only)) _exit(77);
     platform::overlay_use_display(":77");
     _exit(body());
   }
