@@ -18,6 +18,7 @@
 // as measured, met or not.
 //
 //   suite_bench [seconds per measurement]      (default 4)
+#include "bench/bare_shm_loop.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/xvfb.h"
 
@@ -227,21 +228,7 @@ int bare_main(int w, int h, int x, int y) {
   Window win = XCreateWindow(d, RootWindow(d, screen), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                              CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &a);
   XMapWindow(d, win);
-  GC gc = XCreateGC(d, win, 0, nullptr);
-  struct Image {
-    XShmSegmentInfo info{};
-    XImage* img = nullptr;
-    bool busy = false;
-  } images[2];
-  for (Image& m : images) {
-    m.img = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
-                            nullptr, &m.info, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    m.info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(m.img->bytes_per_line) * m.img->height, IPC_CREAT | 0600);
-    m.info.shmaddr = m.img->data = static_cast<char*>(shmat(m.info.shmid, nullptr, 0));
-    XShmAttach(d, &m.info);
-  }
-  XSync(d, False);
-  for (Image& m : images) shmctl(m.info.shmid, IPC_RMID, nullptr);
+  telvana::bench::BareShmLoop loop(d, win, w, h);
   // Eight prepared frames of each kind: snow and a smooth coloured picture
   // whose every row differs from frame to frame.
   const std::size_t n = static_cast<std::size_t>(w) * h;
@@ -259,29 +246,9 @@ int bare_main(int w, int h, int x, int y) {
       }
       frames[kind].push_back(std::move(f));
     }
-  const int completion = XShmGetEventBase(d) + ShmCompletion;
-  int kind = 1, next = 0;
+  int kind = 1;
   unsigned long count = 0;
-  auto put = [&] {
-    XEvent ev;
-    auto settle = [&] {
-      const auto& c = reinterpret_cast<const XShmCompletionEvent&>(ev);
-      for (Image& m : images)
-        if (m.info.shmseg == c.shmseg) m.busy = false;
-    };
-    while (XCheckTypedEvent(d, completion, &ev)) settle();
-    while (images[0].busy && images[1].busy) {
-      XNextEvent(d, &ev);
-      if (ev.type == completion) settle();
-    }
-    if (images[next].busy) next ^= 1;
-    Image& m = images[next];
-    std::memcpy(m.img->data, frames[kind][count++ % 8].data(), n * 4);
-    XShmPutImage(d, win, gc, m.img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), True);
-    XFlush(d);
-    m.busy = true;
-    next ^= 1;
-  };
+  auto put = [&] { loop.put(frames[kind][count++ % 8].data()); };
   timespec due{};
   clock_gettime(CLOCK_MONOTONIC, &due);
   for (;;) {

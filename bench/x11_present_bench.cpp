@@ -8,6 +8,7 @@
 #include "backend/backend.h"
 
 #include "backend/x11/x11_backend.h"
+#include "bench/bare_shm_loop.h"
 #include "tests/support/quiet_events.h"
 #include "tests/support/xvfb.h"
 
@@ -116,69 +117,23 @@ Result ours(x11::X11Backend& b, int w, int h, double seconds, pid_t server) {
   return r;
 }
 
-// The bare loop pipelines as ours does: two shared-memory images, the
-// next frame is copied into the one the server is not reading, and it waits
-// for a completion only while both are in flight. So the ratio compares
-// the cost of a frame, not waiting against not waiting.
+// The bare loop (bench/bare_shm_loop.h) pipelines as ours does, so the
+// ratio compares the cost of a frame, not waiting against not waiting.
 Result bare(Display* d, int w, int h, double seconds, pid_t server) {
   int screen = DefaultScreen(d);
   Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
   XMapWindow(d, win);
-  GC gc = XCreateGC(d, win, 0, nullptr);
-  struct Image {
-    XShmSegmentInfo info{};
-    XImage* img = nullptr;
-    bool busy = false;
-  } images[2];
-  for (Image& m : images) {
-    m.img = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
-                            nullptr, &m.info, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    m.info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(m.img->bytes_per_line) * m.img->height, IPC_CREAT | 0600);
-    m.info.shmaddr = m.img->data = static_cast<char*>(shmat(m.info.shmid, nullptr, 0));
-    m.info.readOnly = True;
-    XShmAttach(d, &m.info);
+  Result r;
+  {
+    telvana::bench::BareShmLoop loop(d, win, w, h);
+    auto pics = frames(w, h);
+    r = measure(
+        seconds, server, [&](int i) { loop.put(pics[static_cast<std::size_t>(i) % pics.size()].data()); },
+        [&] {
+          XSync(d, False);
+          loop.settle_arrived();
+        });
   }
-  XSync(d, False);
-  for (Image& m : images) shmctl(m.info.shmid, IPC_RMID, nullptr);
-  const int completion = XShmGetEventBase(d) + ShmCompletion;
-  auto settle = [&](const XEvent& ev) {
-    const auto& c = reinterpret_cast<const XShmCompletionEvent&>(ev);
-    for (Image& m : images)
-      if (m.info.shmseg == c.shmseg) m.busy = false;
-  };
-  auto pics = frames(w, h);
-  int next = 0;
-  Result r = measure(
-      seconds, server,
-      [&](int i) {
-        XEvent ev;
-        while (XCheckTypedEvent(d, completion, &ev)) settle(ev);
-        if (images[next].busy && images[next ^ 1].busy) {
-          do XNextEvent(d, &ev);
-          while (ev.type != completion);
-          settle(ev);
-        }
-        if (images[next].busy) next ^= 1;
-        Image& m = images[next];
-        std::memcpy(m.img->data, pics[static_cast<std::size_t>(i) % pics.size()].data(), static_cast<std::size_t>(w) * h * 4);
-        XShmPutImage(d, win, gc, m.img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), True);
-        XFlush(d);
-        m.busy = true;
-        next ^= 1;
-      },
-      [&] {
-        XSync(d, False);
-        XEvent ev;
-        while (XCheckTypedEvent(d, completion, &ev)) settle(ev);
-      });
-  for (Image& m : images) XShmDetach(d, &m.info);
-  XSync(d, False);
-  for (Image& m : images) {
-    m.img->data = nullptr;
-    XDestroyImage(m.img);
-    shmdt(m.info.shmaddr);
-  }
-  XFreeGC(d, gc);
   XDestroyWindow(d, win);
   return r;
 }
