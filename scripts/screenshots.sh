@@ -80,7 +80,7 @@ done
 
 count=$(find "$OUT" -maxdepth 1 -name '*.png' | wc -l)
 if [ "$FAILURES" -gt 0 ]; then
-  echo "screenshots: $count pictures in $OUT; $FAILURES window(s) missing (see above)." >&2
+  echo "screenshots: $count pictures in $OUT; $FAILURES problem(s), see above." >&2
   exit 1
 fi
 echo "screenshots: $count pictures in $OUT."

@@ -54,18 +54,34 @@ start_display() {
   # Black background, no cursor image in the pictures (Xvfb draws none into
   # the frame buffer the screenshots read).
   xsetroot -solid black 2>/dev/null || true
-  if [ "$wm" = wm ]; then
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    for i in $(seq 200); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.05
-    done
-    # Openbox drops map requests that come before it manages: give it a
-    # moment once it has announced itself.
-    sleep 0.5
-  fi
+  [ "$wm" = wm ] && start_wm
   return 0
+}
+
+start_wm() {
+  local i
+  openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  for i in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  # Openbox drops map requests that come before it manages: give it a
+  # moment once it has announced itself.
+  sleep 0.5
+}
+
+# check_wm STEP: under a window manager, fails when it has ended (crashed)
+# since the last look, naming the step, and starts it again so the rest of
+# the scene can go on.
+check_wm() {
+  [ -n "$WM_PID" ] || return 0
+  kill -0 "$WM_PID" 2>/dev/null && return 0
+  local status=0
+  wait "$WM_PID" 2>/dev/null || status=$?
+  WM_PID=""
+  fail "$1: openbox ended (exit status $status); starting it again"
+  start_wm
 }
 
 # Ends the programs, the window manager and the server started here, each by
@@ -188,11 +204,14 @@ click_at() {  # click_at X Y [BUTTON]
   sleep 0.3
 }
 # click_in ID X Y [BUTTON]: a click at a point of the window (its top-left
-# corner, the window manager's frame included, is 0, 0).
+# corner, the window manager's frame included, is 0, 0; a negative X or Y
+# counts from the right or bottom edge).
 click_in() {
-  local g
+  local g x=$2 y=$3
   g=($(geometry "$1")) || return 1
-  click_at $((g[0] + $2)) $((g[1] + $3)) "${4:-1}"
+  [ "$x" -lt 0 ] && x=$((g[2] + x))
+  [ "$y" -lt 0 ] && y=$((g[3] + y))
+  click_at $((g[0] + x)) $((g[1] + y)) "${4:-1}"
 }
 # client_origin ID CW CH: prints where on the screen the client area (CW x
 # CH) of the window starts. The X window is either the client area itself
@@ -261,6 +280,7 @@ shoot() {
   local name=$1 id=$2 caret=0 masks="" g file prev i ox=0 oy=0 cw=0 ch=0 r
   park
   sleep 0.3
+  check_wm "$name"
   g=($(geometry "$id")) || { fail "$name: the window went away before its picture"; return 1; }
   shift 2
   while [ $# -gt 0 ]; do
@@ -286,24 +306,29 @@ shoot() {
     shift
   done
   file="$OUT/$name$SUFFIX.png"
-  if [ "$caret" = 1 ]; then
+  prev="$WORK/prev.png"
+  grab "${g[@]}" "$masks" "$prev" || { fail "$name: no screen grab"; return 1; }
+  for i in $(seq 33); do
+    sleep 0.15
+    grab "${g[@]}" "$masks" "$file" || break
+    same_picture "$prev" "$file" && break
+    cp "$file" "$prev"
+    [ "$i" = 33 ] && note "$name: the window did not settle in 5 s; kept the last picture"
+  done
+  if [ "$caret" = 1 ] || [ "${TELVANA_SHOTS_CHECK:-}" = 1 ]; then
     local frames=()
     for i in $(seq 12); do
       grab "${g[@]}" "$masks" "$WORK/burst$i.png" || break
       frames+=("$WORK/burst$i.png")
       sleep 0.1
     done
-    convert "${frames[@]}" -evaluate-sequence min -strip -define png:exclude-chunks=date,time "$file"
-  else
-    prev="$WORK/prev.png"
-    grab "${g[@]}" "$masks" "$prev" || { fail "$name: no screen grab"; return 1; }
-    for i in $(seq 33); do
-      sleep 0.15
-      grab "${g[@]}" "$masks" "$file" || break
-      same_picture "$prev" "$file" && break
-      cp "$file" "$prev"
-      [ "$i" = 33 ] && note "$name: the window did not settle in 5 s; kept the last picture"
-    done
+    if [ "$caret" = 1 ]; then
+      convert "${frames[@]}" -evaluate-sequence min -strip -define png:exclude-chunks=date,time "$file"
+    else
+      for i in "${frames[@]}"; do
+        same_picture "$file" "$i" || { fail "$name: the window changes while shown (a caret? live content?)"; break; }
+      done
+    fi
   fi
   echo "  $name$SUFFIX.png (${g[2]}x${g[3]})"
 }
@@ -318,4 +343,12 @@ need_window() {
     return 0
   fi
   fail "$scene: no window of class $1${2:+ titled \"$2\"} appeared"
+}
+
+# close_dialog STEP ID KEY: the window's own key closes it.
+close_dialog() {
+  keys "$3"
+  window_gone "$2" 5 || fail "$1: $3 did not close the window"
+  sleep 0.2
+  check_wm "closing $1 with $3"
 }

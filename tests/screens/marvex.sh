@@ -24,11 +24,7 @@ open_panel_menu() {
 # surface elsewhere drags it).
 focus_panel() { click_in "$panel" 3 40; park; }
 
-# close_dialog SCENE ID KEY: the dialog's own key closes it.
-close_dialog() {
-  keys "$3"
-  window_gone "$2" 5 || fail "$1: $3 did not close the window"
-}
+
 
 scene_marvex() {
   local panel frame dlg
@@ -71,7 +67,7 @@ scene_marvex() {
   focus_panel
   keys F1
   if need_window dlg quickhelp TForm2 "Quick Help..."; then
-    shoot quickhelp "$dlg"
+    shoot quickhelp "$dlg" --caret
     close_dialog quickhelp "$dlg" Escape
   fi
 
@@ -104,7 +100,10 @@ scene_marvex() {
   focus_panel
   keys ctrl+Insert
   if need_window dlg clipboard_viewer TForm9 "Clipboard Viewer"; then
+    # A click on its lower edge, below the panel, raises it where a window
+    # manager has put it behind the frame.
     sleep 0.5
+    click_in "$dlg" 160 -8
     shoot clipboard_viewer "$dlg" --client 320 240 --mask-client
   fi
 }
