@@ -13,8 +13,11 @@
 # taken in its shown phase, so two runs on one build give the same pictures
 # (scripts/compare_screenshots.sh compares two folders of them).
 #
-# Exits non-zero when a window did not appear or a program could not start;
-# the pictures it did take are kept.
+# Exits non-zero when a window did not appear, did not close, or the window
+# manager ended; the pictures it did take are kept. TELVANA_SHOTS_CHECK=1
+# also watches every window for a second after its picture and reports one
+# that still changes; TELVANA_SHOTS_KEEP=1 keeps the working folders and the
+# programs' output (its place is printed at the end).
 set -uo pipefail
 
 usage() {

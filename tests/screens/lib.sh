@@ -18,6 +18,14 @@ MASK_COLOUR="#7f007f"
 PARK_X=1023
 PARK_Y=767
 
+# The X tools, each with a time limit: a server or program that stops
+# answering ends the call instead of hanging the run (timeout runs the
+# program itself, not these functions).
+xdotool() { timeout 10 xdotool "$@"; }
+xwininfo() { timeout 10 xwininfo "$@"; }
+xprop() { timeout 10 xprop "$@"; }
+import() { timeout 20 import "$@"; }
+
 FAILURES=0
 XVFB_PID=""
 WM_PID=""
