@@ -24,7 +24,7 @@ usage() {
   echo "usage: bash scripts/screenshots.sh BUILD_DIR OUT_DIR [--wm | --no-wm]" >&2
   exit 2
 }
-[ $# -ge 2 ] && [ $# -le 3 ] || usage
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; fi
 passes="plain wm"
 case "${3:-}" in
   "") ;;

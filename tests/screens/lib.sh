@@ -58,7 +58,8 @@ start_display() {
     fail "Xvfb did not start"
     return 1
   fi
-  export DISPLAY=":$(head -n1 "$WORK/display")"
+  DISPLAY=":$(head -n1 "$WORK/display")"
+  export DISPLAY
   # Black background, no cursor image in the pictures (Xvfb draws none into
   # the frame buffer the screenshots read).
   xsetroot -solid black 2>/dev/null || true
@@ -156,7 +157,6 @@ launch() {
         XDG_CONFIG_HOME="$HOME_DIR/.config" "$@"
   ) >"$WORK/$name.log" 2>&1 &
   PROGRAM_PIDS+=($!)
-  LAST_PID=$!
 }
 
 # -- Windows ------------------------------------------------------------------
@@ -216,7 +216,8 @@ click_at() {  # click_at X Y [BUTTON]
 # counts from the right or bottom edge).
 click_in() {
   local g x=$2 y=$3
-  g=($(geometry "$1")) || return 1
+  read -ra g <<<"$(geometry "$1")"
+  [ ${#g[@]} -eq 4 ] || return 1
   [ "$x" -lt 0 ] && x=$((g[2] + x))
   [ "$y" -lt 0 ] && y=$((g[3] + y))
   click_at $((g[0] + x)) $((g[1] + y)) "${4:-1}"
@@ -240,7 +241,8 @@ client_origin() {
 # click_client ID CW CH X Y [BUTTON]: a click at a point of that client area.
 click_client() {
   local o
-  o=($(client_origin "$1" "$2" "$3")) || return 1
+  read -ra o <<<"$(client_origin "$1" "$2" "$3")"
+  [ ${#o[@]} -eq 2 ] || return 1
   click_at $((o[0] + $4)) $((o[1] + $5)) "${6:-1}"
 }
 keys() {
@@ -261,7 +263,7 @@ type_text() {
 # "x0 y0 x1 y1" (coordinates in the rectangle, the right and bottom edge
 # excluded) painted flat.
 grab() {
-  local x=$1 y=$2 w=$3 h=$4 masks=$5 file=$6 draws=() m x0 y0 x1 y1
+  local x=$1 y=$2 w=$3 h=$4 masks=$5 file=$6 draws=() x0 y0 x1 y1
   while read -r x0 y0 x1 y1; do
     [ -n "$x0" ] || continue
     draws+=(-draw "rectangle $x0,$y0,$((x1 - 1)),$((y1 - 1))")
@@ -289,7 +291,8 @@ shoot() {
   park
   sleep 0.3
   check_wm "$name"
-  g=($(geometry "$id")) || { fail "$name: the window went away before its picture"; return 1; }
+  read -ra g <<<"$(geometry "$id")"
+  [ ${#g[@]} -eq 4 ] || { fail "$name: the window went away before its picture"; return 1; }
   shift 2
   while [ $# -gt 0 ]; do
     case "$1" in
@@ -298,11 +301,11 @@ shoot() {
         cw=$2 ch=$3
         shift 2
         local o
-        o=($(client_origin "$id" "$cw" "$ch"))
+        read -ra o <<<"$(client_origin "$id" "$cw" "$ch")"
         ox=$((o[0] - g[0])) oy=$((o[1] - g[1]))
         ;;
       --mask)
-        r=($2)
+        read -ra r <<<"$2"
         # A negative coordinate counts from the window's right or bottom edge.
         for i in 0 2; do [ "${r[i]}" -lt 0 ] && r[i]=$((g[2] - ox + r[i])); done
         for i in 1 3; do [ "${r[i]}" -lt 0 ] && r[i]=$((g[3] - oy + r[i])); done
