@@ -51,6 +51,9 @@ scene_marvex() {
     # A preset picked in the list, then a new name typed into the name field.
     click_client "$dlg" 258 289 60 172
     shoot presets_list "$dlg"
+    # End: the last preset, the list scrolled down to it.
+    keys End
+    shoot presets_list_end "$dlg"
     click_client "$dlg" 258 289 40 98
     type_text "Late film"
     shoot presets_edit "$dlg" --caret
@@ -92,7 +95,11 @@ scene_marvex() {
     if need_window dlg about TForm6 "About..."; then
       # The release label names the build's revision.
       shoot about "$dlg" --client 278 278 --mask "76 104 272 120"
-      close_dialog about "$dlg" Return
+      # The terms memo scrolled to its end with Ctrl+End, its caret there.
+      click_client "$dlg" 278 278 100 180
+      keys ctrl+End
+      shoot about_memo_end "$dlg" --caret --client 278 278 --mask "76 104 272 120"
+      close_dialog about "$dlg" Escape
     fi
   fi
 
