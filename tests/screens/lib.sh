@@ -30,6 +30,7 @@ FAILURES=0
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PIDS=()
+PROGRAM_NAMES=()
 
 note() { echo "screenshots: $*" >&2; }
 fail() {
@@ -104,6 +105,7 @@ stop_display() {
     wait_gone "$pid" 3 || kill -9 "$pid" 2>/dev/null || true
   done
   PROGRAM_PIDS=()
+  PROGRAM_NAMES=()
   if [ -n "$WM_PID" ]; then
     kill "$WM_PID" 2>/dev/null || true
     wait "$WM_PID" 2>/dev/null || true
@@ -157,6 +159,19 @@ launch() {
         XDG_CONFIG_HOME="$HOME_DIR/.config" "$@"
   ) >"$WORK/$name.log" 2>&1 &
   PROGRAM_PIDS+=($!)
+  PROGRAM_NAMES+=("$name")
+}
+
+# report_ended: names each program started here that has ended, with the
+# last lines it wrote (a crash shows here rather than as a missing window).
+report_ended() {
+  local i
+  for i in "${!PROGRAM_PIDS[@]}"; do
+    if ! kill -0 "${PROGRAM_PIDS[i]}" 2>/dev/null; then
+      note "${PROGRAM_NAMES[i]} has ended; its last output:"
+      tail -n 5 "$WORK/${PROGRAM_NAMES[i]}.log" | sed 's/^/    /' >&2
+    fi
+  done
 }
 
 # -- Windows ------------------------------------------------------------------
@@ -354,6 +369,8 @@ need_window() {
     return 0
   fi
   fail "$scene: no window of class $1${2:+ titled \"$2\"} appeared"
+  report_ended
+  return 1
 }
 
 # close_dialog STEP ID KEY: the window's own key closes it.
