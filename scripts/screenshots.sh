@@ -34,7 +34,11 @@ case "${3:-}" in
 esac
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$(cd "$1" 2>/dev/null && pwd)/bin
+if [ ! -d "$1/bin" ]; then
+  echo "screenshots: $1/bin is not there: give the build folder (the one with bin/ in it)." >&2
+  exit 1
+fi
+BIN=$(cd "$1/bin" && pwd)
 for program in marvex vexel listora telvana; do
   if [ ! -x "$BIN/$program" ]; then
     echo "screenshots: $BIN/$program is missing: build the suite first." >&2
