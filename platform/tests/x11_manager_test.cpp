@@ -248,6 +248,45 @@ TEST_P(Placement, OpenPopupsStayAboveWindowsOthersRaise) {
   EXPECT_EQ(count(kOurs, menu), area) << "the menu opened again is not on top";
 }
 
+// Closing a modal dialog hides it and restacks its owner's windows in one
+// go, naming the dialog as the sibling of the frame below it. The manager
+// handles the unmap only later, so at that moment the dialog is still in its
+// stacking list, and openbox crashed on a restack that named it. A window
+// that is not shown is never named in a restack.
+TEST_F(UnderOpenbox, RestacksNamingAWindowJustHiddenLeaveTheManagerRunning) {
+  NativeId frame = shown("frame", {40, 40, 240, 200}, true);
+  NativeId panel = shown("panel", {60, 260, 300, 320}, true);
+  settle();
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    WindowSpec s;
+    s.rect = {300, 100, 500, 300};
+    s.caption = "dialog";
+    s.class_name = "Placement";
+    s.decoration = {.caption = true, .system_menu = true, .border = true};
+    s.kind = WindowKind::Dialog;
+    s.owner = panel;
+    NativeId dialog = backend->create_window(s);
+    surfaces[dialog] = x11test::solid_surface(200, 200, kOurs);
+    backend->show(dialog, ShowState::Normal, false);
+    settle(milliseconds(150));
+    backend->show(dialog, ShowState::Hidden, false);
+    backend->activate(panel);
+    backend->restack(panel, 0, false);
+    backend->restack(dialog, panel, false);
+    backend->restack(frame, dialog, false);
+    settle(milliseconds(150));
+    backend->destroy_window(dialog);
+    surfaces.erase(dialog);
+    int status = 0;
+    ASSERT_TRUE(x->window_manager_running(&status)) << "openbox ended with status " << status;
+  }
+  // The owner's windows still take their places below one another.
+  backend->restack(frame, panel, false);
+  settle();
+  EXPECT_GT(count(kOurs), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(X11, Placement, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WithWindowManager" : "WithoutWindowManager"; });
 

@@ -848,6 +848,18 @@ void X11Backend::restack(NativeId id, NativeId above, bool topmost) {
     XFlush(dpy);
     return;
   }
+  if (m_c->has_window_manager()) {
+    // The manager handles an unmap only when it reads it, so a window we
+    // have just hidden is still in its stacking list when a restack naming
+    // it arrives, and openbox crashes on such a restack (closing a modal
+    // dialog restacks its owner's windows below it). A window that is not
+    // shown has no place in the manager's stacking: nothing is sent.
+    Win* sibling = above ? find(above) : nullptr;
+    if ((w && !w->mapped) || (sibling && !sibling->mapped)) {
+      XFlush(dpy);
+      return;
+    }
+  }
   if (above == 0)
     raise(*m_c, xid);
   else
