@@ -2,7 +2,7 @@
 // one when $DISPLAY names a server, else a clear stop.
 #include "backend/backend.h"
 
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <poll.h>
 

@@ -12,7 +12,7 @@
 #include "gdi/bmp.h"
 #include "gdi/dc.h"
 #include "gdi/png.h"
-#include "user/resource_icon.h"
+#include "user/resources/resource_icon.h"
 
 #include <win/system.h>
 

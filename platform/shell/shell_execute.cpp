@@ -6,7 +6,7 @@
 
 #include "files/paths.h"
 #include "shell/shell.h"
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -7,7 +7,7 @@
 // while it runs no WM_NCHITTEST or WM_SETCURSOR is sent; posted messages,
 // timers and painting go on. WM_GETMINMAXINFO limits apply to the size loop
 // and to maximising, not to MoveWindow or SetWindowPos.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <win/gdi.h>
 

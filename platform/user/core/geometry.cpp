@@ -8,7 +8,7 @@
 // (the headless display; on X11 every window no window manager decorates)
 // the insets are the nominal ones below; where a window manager frames the
 // window they are the manager's frame plus the menu bar.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <algorithm>
 #include <cstdlib>

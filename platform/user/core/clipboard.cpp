@@ -6,7 +6,7 @@
 // backend and turned into handles on demand, once per opening of the
 // clipboard. Viewers (SetClipboardViewer)
 // get WM_DRAWCLIPBOARD and listeners WM_CLIPBOARDUPDATE after every change.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <win/gdi.h>
 

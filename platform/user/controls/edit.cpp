@@ -6,12 +6,12 @@
 //
 // Text is UTF-8 and every position is a byte offset on a character
 // boundary. Changes made by the user or by WM_SETTEXT send EN_CHANGE.
-#include "user/controls_data.h"
-#include "user/controls_draw.h"
-#include "user/controls_scroll.h"
+#include "user/controls/controls_data.h"
+#include "user/controls/controls_draw.h"
+#include "user/controls/controls_scroll.h"
 #include "common/utf8.h"
-#include "user/core.h"
-#include "user/dialog.h"
+#include "user/core/core.h"
+#include "user/dialogs/dialog.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Accelerator tables: CreateAcceleratorTable and friends, and
 // TranslateAccelerator, which turns a matching key message into WM_COMMAND
 // for the program's window.
-#include "user/menu.h"
+#include "user/menus/menu.h"
 
 #include <map>
 #include <vector>

@@ -10,7 +10,7 @@
 // event arrives or the next timer is due; the backend passes messages sent
 // from other processes in while it waits, so nested loops keep timers and
 // sent messages flowing.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <win/system.h>
 

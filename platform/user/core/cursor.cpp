@@ -2,7 +2,7 @@
 // named by a program's resource script, SetCursor with ShowCursor, and
 // DrawIcon. The backend draws the pointer; the core only says which cursor
 // belongs where.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <win/gdi.h>
 

@@ -12,7 +12,7 @@
 
 #include "backend/backend.h"
 #include "gdi/surface.h"
-#include "user/region.h"
+#include "user/core/region.h"
 
 #include <memory>
 #include <string>

@@ -8,10 +8,10 @@
 // returns to the owner. Its loop is an ordinary GetMessage loop: timers,
 // posted messages, painting and messages sent from other processes flow
 // through it, and a dialog opened from inside it nests another such loop.
-#include "user/dialog.h"
+#include "user/dialogs/dialog.h"
 
-#include "user/core.h"
-#include "user/resource.h"
+#include "user/core/core.h"
+#include "user/resources/resource.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // marks and radio dots (or the item's own check pictures), item pictures in
 // the check column, etched separators, shortcut texts aligned right, and
 // arrows before submenus.
-#include "user/menu_draw.h"
+#include "user/menus/menu_draw.h"
 
-#include "user/controls_draw.h"
-#include "user/dialog.h"
+#include "user/controls/controls_draw.h"
+#include "user/dialogs/dialog.h"
 
 #include <algorithm>
 #include <string>

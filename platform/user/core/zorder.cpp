@@ -10,7 +10,7 @@
 //   stops being topmost;
 // - an owned window stays above its owner, and raising a window brings the
 //   windows it owns along above it (unless SWP_NOOWNERZORDER).
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <algorithm>
 #include <cstring>

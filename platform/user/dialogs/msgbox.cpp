@@ -3,7 +3,7 @@
 // (error, warning, information, question), the buttons of the requested
 // kind sit centred below with the requested default, and the box is
 // centred on its owner (or the screen) and kept on the screen.
-#include "user/dialog.h"
+#include "user/dialogs/dialog.h"
 
 #include <win/dialogs.h>
 #include <win/resources.h>

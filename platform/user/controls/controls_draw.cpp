@@ -1,8 +1,8 @@
 // The classic control look: button faces and frames, check and radio
 // glyphs drawn pixel by pixel in the system colours, greyed text.
-#include "user/controls_draw.h"
+#include "user/controls/controls_draw.h"
 
-#include "user/dialog.h"
+#include "user/dialogs/dialog.h"
 
 namespace platform {
 

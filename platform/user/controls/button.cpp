@@ -4,10 +4,10 @@
 // button, Space released, BM_CLICK) sends BN_CLICKED to the parent;
 // automatic check boxes toggle and automatic radio buttons check
 // themselves and clear the other radio buttons of their group first.
-#include "user/controls_data.h"
-#include "user/controls_draw.h"
-#include "user/core.h"
-#include "user/dialog.h"
+#include "user/controls/controls_data.h"
+#include "user/controls/controls_draw.h"
+#include "user/core/core.h"
+#include "user/dialogs/dialog.h"
 
 #include <string>
 #include <strings.h>

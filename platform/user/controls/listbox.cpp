@@ -2,12 +2,12 @@
 // insertion order, keyboard and mouse selection with LBN_SELCHANGE and
 // LBN_DBLCLK (LBS_NOTIFY), type-ahead by first letter, owner-drawn fixed
 // items, and a vertical scroll bar once the items outgrow the box.
-#include "user/controls_data.h"
-#include "user/controls_draw.h"
-#include "user/controls_scroll.h"
+#include "user/controls/controls_data.h"
+#include "user/controls/controls_draw.h"
+#include "user/controls/controls_scroll.h"
 #include "common/utf8.h"
-#include "user/core.h"
-#include "user/dialog.h"
+#include "user/core/core.h"
+#include "user/dialogs/dialog.h"
 
 #include <algorithm>
 #include <string>

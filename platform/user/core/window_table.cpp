@@ -1,7 +1,7 @@
 // The window table: handle allocation with a generation counter, window
 // classes, the procedure-call gate and the coordinate helpers every other
 // file of the core uses.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include "common/utf8.h"
 

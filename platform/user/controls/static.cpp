@@ -3,10 +3,10 @@
 // icons and bitmaps. Static controls are transparent to the mouse unless
 // SS_NOTIFY asks for STN_CLICKED; frames paint only their lines, so
 // controls inside them stay visible.
-#include "user/controls_data.h"
-#include "user/controls_draw.h"
-#include "user/core.h"
-#include "user/dialog.h"
+#include "user/controls/controls_data.h"
+#include "user/controls/controls_draw.h"
+#include "user/core/core.h"
+#include "user/dialogs/dialog.h"
 
 #include <string>
 

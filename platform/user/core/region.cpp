@@ -1,6 +1,6 @@
 // Rectangle-list regions: union keeps the pieces disjoint, subtraction cuts
 // each piece into at most four.
-#include "user/region.h"
+#include "user/core/region.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // top-level window's surface. Invalidating a parent that does not clip its
 // children invalidates the children under the region too, and children paint
 // after their parents, so a child always ends up on top.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <win/dialogs.h>
 #include <win/gdi.h>

@@ -1,7 +1,7 @@
 // Decoding icon and cursor files: the directory of images, then the chosen
 // image's DIB (colour rows bottom-up, followed by the 1-bit AND mask).
 // Every read is checked against the file's length.
-#include "user/resource_icon.h"
+#include "user/resources/resource_icon.h"
 
 #include "files/read_file.h"
 

@@ -2,8 +2,8 @@
 // platform/user; the rest of the platform uses user/core.h.
 #pragma once
 
-#include "user/core.h"
-#include "user/window.h"
+#include "user/core/core.h"
+#include "user/core/window.h"
 
 #include <deque>
 #include <string>

@@ -2,7 +2,7 @@
 // WM_SETCURSOR, activation by click, double clicks, client or non-client
 // message), activation, keyboard focus, mouse capture, key state,
 // TranslateMessage and the US keyboard layout.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include "common/utf8.h"
 

@@ -3,10 +3,10 @@
 // Esc for IDCANCEL and mnemonics; the tab and group order that
 // GetNextDlgTabItem and GetNextDlgGroupItem walk (the controls' z-order,
 // which is their creation order).
-#include "user/dialog.h"
+#include "user/dialogs/dialog.h"
 
 #include "common/utf8.h"
-#include "user/menu.h"
+#include "user/menus/menu.h"
 
 #include <cstring>
 #include <strings.h>

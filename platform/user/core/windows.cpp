@@ -1,7 +1,7 @@
 // Creating and destroying windows, their text, their longs (style, user
 // data, procedure, id, extra bytes), menus, the start-up show command and
 // the display reset.
-#include "user/internal.h"
+#include "user/core/internal.h"
 
 #include <algorithm>
 #include <cerrno>

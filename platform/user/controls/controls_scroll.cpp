@@ -1,8 +1,8 @@
 // The in-control vertical scroll bar: classic raised arrow buttons, a
 // dithered track and a raised thumb.
-#include "user/controls_scroll.h"
+#include "user/controls/controls_scroll.h"
 
-#include "user/controls_draw.h"
+#include "user/controls/controls_draw.h"
 
 #include <algorithm>
 

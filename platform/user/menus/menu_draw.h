@@ -3,7 +3,7 @@
 // menu bar's items in a row.
 #pragma once
 
-#include "user/menu.h"
+#include "user/menus/menu.h"
 
 #include <vector>
 

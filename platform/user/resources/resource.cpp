@@ -1,11 +1,11 @@
 // The resource registry: the dialog templates, menus, accelerator tables,
 // strings, icons and cursors a program registers from its resource script,
 // kept as owned copies and found by instance and name.
-#include "user/resource.h"
+#include "user/resources/resource.h"
 
 #include "common/utf8.h"
 #include "files/paths.h"
-#include "user/resource_icon.h"
+#include "user/resources/resource_icon.h"
 
 #include <win/menus.h>
 

@@ -10,11 +10,11 @@
 //
 // This file also gives the window core its menu-bar hooks: painting the
 // bar, starting to track on a click or on Alt, F10 or Alt+mnemonic.
-#include "user/menu_draw.h"
+#include "user/menus/menu_draw.h"
 
 #include "common/utf8.h"
-#include "user/core.h"
-#include "user/internal.h"
+#include "user/core/core.h"
+#include "user/core/internal.h"
 
 #include <algorithm>
 #include <deque>

@@ -2,10 +2,10 @@
 // and destruction, items added, changed and removed by position or by
 // command, check marks, enable states, pictures, and menus built from the
 // resource registry's templates.
-#include "user/menu.h"
+#include "user/menus/menu.h"
 
 #include "common/utf8.h"
-#include "user/resource.h"
+#include "user/resources/resource.h"
 
 #include <map>
 #include <memory>
