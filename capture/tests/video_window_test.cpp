@@ -9,7 +9,7 @@
 #include "video_window.h"
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 #include "gdi/bitmap.h"
 #include "overlay/overlay.h"
 

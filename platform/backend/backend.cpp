@@ -2,8 +2,6 @@
 // one when $DISPLAY names a server, else a clear stop.
 #include "backend/backend.h"
 
-#include "user/core/core.h"
-
 #include <poll.h>
 
 #include <cstdio>
@@ -23,6 +21,11 @@ namespace {
 std::unique_ptr<Backend>& current() {
   static std::unique_ptr<Backend> backend;
   return backend;
+}
+
+DisplayClient& client() {
+  static DisplayClient installed;
+  return installed;
 }
 
 [[noreturn]] void stop(const char* what, const char* detail) {
@@ -64,10 +67,12 @@ bool Backend::wait_for_descriptors(std::span<pollfd> own, int timeout_ms) {
   return ran;
 }
 
+void set_display_client(const DisplayClient& c) { client() = c; }
+
 void use_backend(std::unique_ptr<Backend> backend) {
-  if (current()) reset_window_system();
+  if (current() && client().reset) client().reset();
   current() = std::move(backend);
-  if (current()) current()->set_events(&core_events());
+  if (current() && client().events) current()->set_events(&client().events());
 }
 
 void use_headless_display(int width, int height) {

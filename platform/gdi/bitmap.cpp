@@ -12,7 +12,6 @@
 #include "gdi/bmp.h"
 #include "gdi/dc.h"
 #include "gdi/png.h"
-#include "user/resources/resource_icon.h"
 
 #include <win/system.h>
 
@@ -30,6 +29,7 @@ using namespace platform::gdi;
 
 thread_local ImageLoadError t_error_kind = ImageLoadError::none;
 thread_local std::string t_error;
+IconLoader g_icon_loader = nullptr;
 
 bool valid_size(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxBmpSide && h <= kMaxBmpSide &&
@@ -124,6 +124,8 @@ Surface scale_surface(const Surface& src, int cx, int cy) {
 
 ImageLoadError last_image_error_kind() { return t_error_kind; }
 const char* last_image_error() { return t_error.c_str(); }
+
+void set_icon_loader(IconLoader loader) { g_icon_loader = loader; }
 
 }  // namespace platform
 
@@ -293,19 +295,22 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) 
   const std::string path = map_path(name);
   if (type != IMAGE_BITMAP) {
     // Icons and cursors come at the size of the file's image nearest 32 x 32.
-    IconFileResult icon = load_icon_file(path);
-    if (!icon) {
+    if (!g_icon_loader) {
+      set_error(ImageLoadError::unsupported, "icons and cursors need the window system", ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    IconLoad icon = g_icon_loader(path, type == IMAGE_CURSOR);
+    if (!icon.icon && !icon.decoded) {
       set_file_error(path, icon.error);
       return nullptr;
     }
-    HICON h = make_icon(*icon.image, type == IMAGE_CURSOR);
-    if (!h) {
+    if (!icon.icon) {
       set_error(ImageLoadError::invalid, path + ": the picture makes no icon", ERROR_INVALID_PARAMETER);
       return nullptr;
     }
     t_error_kind = ImageLoadError::none;
     t_error.clear();
-    return reinterpret_cast<HANDLE>(h);
+    return reinterpret_cast<HANDLE>(icon.icon);
   }
   ImageResult r = load_bmp_file(path, kMaxPicturePixels);
   if (!r) {

@@ -326,6 +326,11 @@ Events& core_events() {
   return events;
 }
 
+namespace {
+// The core is the display's client from the moment the library loads.
+[[maybe_unused]] const bool s_display_client = (set_display_client({&core_events, &reset_window_system}), true);
+}  // namespace
+
 }  // namespace platform
 
 // == Public API =====================================================================

@@ -7,6 +7,7 @@
 #include <win/gdi.h>
 #include <win/resources.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,9 @@ void dialog_focus_changed(win::HWND control);
 // and the parent is told `code` when `notify` and the control still exists.
 void control_focus_changed(win::HWND control, bool& focused, bool gained, win::WORD code, bool notify = true);
 
+// The mnemonic of a caption or a menu item's text: the lower-cased
+// character after a single "&" (none after a tab), or 0.
+char32_t text_mnemonic(const std::string& text);
 // The control's mnemonic: the lower-cased character after a single "&"
 // of its text, or 0 (none for SS_NOPREFIX statics).
 char32_t control_mnemonic(win::HWND control);

@@ -6,7 +6,6 @@
 #include "user/dialogs/dialog.h"
 
 #include "common/utf8.h"
-#include "user/menus/menu.h"
 
 #include <cstring>
 #include <strings.h>
@@ -143,6 +142,20 @@ std::vector<HWND> control_group(HWND control) {
                            list.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+char32_t text_mnemonic(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '\t') return 0;
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    std::size_t at = i + 1;
+    return utf8::to_lower(utf8::decode(text, at));
+  }
+  return 0;
+}
+
 char32_t control_mnemonic(HWND control) {
   if (is_class(control, "STATIC")) {
     DWORD s = style_of(control);
@@ -155,7 +168,7 @@ char32_t control_mnemonic(HWND control) {
   char buf[256];
   int n = GetWindowText(control, buf, sizeof buf);
   if (n <= 0) return 0;
-  return menu_mnemonic(std::string(buf, static_cast<std::size_t>(n)));
+  return text_mnemonic(std::string(buf, static_cast<std::size_t>(n)));
 }
 
 }  // namespace platform

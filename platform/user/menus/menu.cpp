@@ -136,20 +136,6 @@ Menu* find_menu(HMENU menu) {
   return it == menus.end() ? nullptr : it->second.get();
 }
 
-char32_t menu_mnemonic(const std::string& text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '\t') return 0;
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    std::size_t at = i + 1;
-    return utf8::to_lower(utf8::decode(text, at));
-  }
-  return 0;
-}
-
 HMENU build_menu(std::span<const MENUTEMPLATEITEM> items, bool bar) {
   HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
   for (const MENUTEMPLATEITEM& t : items) {

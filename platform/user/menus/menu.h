@@ -38,8 +38,6 @@ struct Menu {
 // The menu behind a handle, or null.
 Menu* find_menu(win::HMENU menu);
 
-// The item's mnemonic: the lower-cased character after a single "&", or 0.
-char32_t menu_mnemonic(const std::string& text);
 
 // Installs the window core's menu-bar hooks (menu_track.cpp); runs once.
 void install_menu_hooks();

@@ -14,6 +14,7 @@
 
 #include "common/utf8.h"
 #include "user/core/core.h"
+#include "user/dialogs/dialog.h"
 #include "user/core/internal.h"
 
 #include <algorithm>
@@ -371,7 +372,7 @@ private:
     for (int k = 1; k <= n; ++k) {
       int i = (std::max(cur, -1) + k + n) % n;
       const MenuItem& it = m->items[static_cast<std::size_t>(i)];
-      if (!it.separator() && !(it.type & MFT_BITMAP) && menu_mnemonic(it.text) == c) matches.push_back(i);
+      if (!it.separator() && !(it.type & MFT_BITMAP) && text_mnemonic(it.text) == c) matches.push_back(i);
     }
     if (matches.empty()) {
       LRESULT r = (m_flags & TPM_NONOTIFY) ? 0
@@ -551,7 +552,7 @@ void hook_track_bar(HWND hwnd, HMENU menu, POINT screen, bool keyboard) {
     char32_t c = utf8::to_lower(static_cast<char32_t>(screen.x));
     int hot = -1;
     for (std::size_t i = 0; i < m->items.size(); ++i)
-      if (menu_mnemonic(m->items[i].text) == c && m->items[i].selectable()) hot = hot < 0 ? static_cast<int>(i) : hot;
+      if (text_mnemonic(m->items[i].text) == c && m->items[i].selectable()) hot = hot < 0 ? static_cast<int>(i) : hot;
     if (hot < 0) {
       MessageBeep(0);
       return;

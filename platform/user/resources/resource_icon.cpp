@@ -4,6 +4,7 @@
 #include "user/resources/resource_icon.h"
 
 #include "files/read_file.h"
+#include "gdi/bitmap.h"
 
 #include <win/gdi.h>
 #include <win/user.h>
@@ -201,5 +202,18 @@ win::HICON make_icon(const CursorImage& image, bool cursor) {
   if (info.hbmMask) win::DeleteObject(info.hbmMask);
   return icon;
 }
+
+namespace {
+
+// LoadImage (gdi) reads icon and cursor files through the window system.
+IconLoad load_icon_for_gdi(const std::string& path, bool cursor) {
+  IconFileResult file = load_icon_file(path);
+  if (!file) return IconLoad{nullptr, false, file.error};
+  return IconLoad{make_icon(*file.image, cursor), true, {}};
+}
+
+[[maybe_unused]] const bool s_icon_loader = (set_icon_loader(&load_icon_for_gdi), true);
+
+}  // namespace
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The headless display's test side: moving the virtual clock, injecting
 // input, composing and writing screenshots.
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 
 #include "backend/headless/headless_backend.h"
 #include "gdi/png.h"
@@ -14,15 +14,6 @@
 #include <cstdlib>
 
 namespace platform {
-
-HeadlessBackend& headless_backend() {
-  auto* hb = has_backend() ? dynamic_cast<HeadlessBackend*>(&backend()) : nullptr;
-  if (hb == nullptr) {
-    std::fprintf(stderr, "headless display: not in use; call platform::use_headless_display first\n");
-    std::abort();
-  }
-  return *hb;
-}
 
 namespace {
 

@@ -5,12 +5,11 @@
 //   sz:text  expand_sz:text  dword:0000001e  hex(N):0a,ff,...
 // Text that is not valid UTF-8 or holds a line break or NUL is kept as
 // hex(1) or hex(2). The default value is named "@".
-#include "desktop/registry.h"
+#include "registry/registry.h"
 
 #include "files/encoding.h"
 #include "files/paths.h"
 #include "profile/store.h"
-#include "system/internal.h"
 
 #include <win/desktop.h>
 #include <win/system.h>
