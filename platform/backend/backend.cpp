@@ -1,6 +1,9 @@
 // Choosing the display: the headless one when a test asks for it, the X11
-// one when $DISPLAY names a server, else a clear stop.
+// one when $DISPLAY names a server, else a clear stop; and the display calls
+// of <win/overlay.h>.
 #include "backend/backend.h"
+
+#include <win/overlay.h>
 
 #include <poll.h>
 
@@ -96,3 +99,13 @@ Backend& backend() {
 }
 
 }  // namespace platform
+
+namespace win {
+
+void ShowOverlayOnDesktop(BOOL on) {
+  if (platform::has_backend()) platform::backend().overlay_on_desktop(on != FALSE);
+}
+
+std::int64_t GetDisplayTime() { return platform::has_backend() ? platform::backend().now_ms() : 0; }
+
+}  // namespace win
