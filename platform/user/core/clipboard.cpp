@@ -61,7 +61,7 @@ struct Clipboard {
   std::vector<HWND> listeners;
 };
 
-Clipboard& C() {
+Clipboard& clipboard_state() {
   static Clipboard c;
   return c;
 }
@@ -75,9 +75,9 @@ void free_item(UINT format, HANDLE h) {
 }
 
 void free_items() {
-  for (auto& [f, h] : C().items) free_item(f, h);
-  C().items.clear();
-  C().made.clear();
+  for (auto& [f, h] : clipboard_state().items) free_item(f, h);
+  clipboard_state().items.clear();
+  clipboard_state().made.clear();
 }
 
 HGLOBAL block_from(std::span<const std::uint8_t> bytes, bool nul) {
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> bytes_of_block(HGLOBAL h, bool text) {
 
 ClipboardData snapshot() {
   ClipboardData d;
-  for (auto& [format, h] : C().items) {
+  for (auto& [format, h] : clipboard_state().items) {
     switch (format) {
       case CF_TEXT:
       case CF_OEMTEXT:
@@ -133,7 +133,7 @@ ClipboardData snapshot() {
 }
 
 void notify_change() {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   ++c.sequence;
   if (Window* v = own_window(c.viewer)) send_message(v, WM_DRAWCLIPBOARD, 0, 0);
   std::vector<HWND> listeners = c.listeners;
@@ -151,7 +151,7 @@ bool synthesizable(UINT format, const std::map<UINT, HANDLE>& have) {
 // The handle for a format of this process's contents, made from another
 // format when needed (kept, so it is freed with the rest).
 HANDLE local_item(UINT format) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   auto it = c.items.find(format);
   if (it != c.items.end()) return it->second;
   HANDLE made = nullptr;
@@ -174,7 +174,7 @@ HANDLE local_item(UINT format) {
 
 // Another owner's contents as handles: read once per opening.
 void fetch_remote() {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   free_items();
   ClipboardData d = backend().clipboard_read();
   for (auto& [format, bytes] : d.formats) {
@@ -190,7 +190,7 @@ bool g_remote_fetched = false;
 }  // namespace
 
 void clipboard_window_gone(HWND hwnd) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (c.viewer == hwnd) c.viewer = nullptr;
   c.listeners.erase(std::remove(c.listeners.begin(), c.listeners.end(), hwnd), c.listeners.end());
   if (c.open && c.opener == hwnd) CloseClipboard();
@@ -198,7 +198,7 @@ void clipboard_window_gone(HWND hwnd) {
 }
 
 void clipboard_changed_elsewhere() {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (c.ours) {
     if (Window* o = own_window(c.owner)) send_message(o, WM_DESTROYCLIPBOARD, 0, 0);
   }
@@ -211,7 +211,7 @@ void clipboard_changed_elsewhere() {
 
 void reset_clipboard() {
   free_items();
-  C() = Clipboard{};
+  clipboard_state() = Clipboard{};
   g_remote_fetched = false;
 }
 
@@ -248,14 +248,14 @@ std::size_t GlobalSize(HGLOBAL h) {
 
 HGLOBAL GlobalFree(HGLOBAL h) {
   if (block(h) == nullptr) return h;
-  for (auto& [f, item] : C().items)
+  for (auto& [f, item] : clipboard_state().items)
     if (item == h) return h;  // the clipboard's: not the caller's to free
   blocks().erase(h);
   return nullptr;
 }
 
 BOOL OpenClipboard(HWND owner) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (c.open) return FALSE;
   if (owner != nullptr && own_window(owner) == nullptr) return FALSE;
   c.open = true;
@@ -269,7 +269,7 @@ BOOL OpenClipboard(HWND owner) {
 }
 
 BOOL CloseClipboard() {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (!c.open) return FALSE;
   c.open = false;
   if (c.changed) {
@@ -289,7 +289,7 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (!c.open) return FALSE;
   if (c.ours && c.owner != c.opener)
     if (Window* o = own_window(c.owner)) send_message(o, WM_DESTROYCLIPBOARD, 0, 0);
@@ -301,7 +301,7 @@ BOOL EmptyClipboard() {
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (!c.open || !c.ours || data == nullptr || format == 0) return nullptr;
   bool ok = format == CF_BITMAP ? GetObjectType(static_cast<HGDIOBJ>(data)) == OBJ_BITMAP
                                 : block(data) != nullptr;
@@ -320,7 +320,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 }
 
 HANDLE GetClipboardData(UINT format) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (!c.open) return nullptr;
   if (!c.ours && !g_remote_fetched) {
     fetch_remote();
@@ -330,7 +330,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (c.ours) return synthesizable(format, c.items) ? TRUE : FALSE;
   ClipboardData d = backend().clipboard_read();
   if (d.formats.count(format)) return TRUE;
@@ -347,7 +347,7 @@ int CountClipboardFormats() {
 
 UINT EnumClipboardFormats(UINT format) {
   std::vector<UINT> formats;
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (c.ours) {
     for (auto& [f, h] : c.items) formats.push_back(f);
   } else {
@@ -363,12 +363,12 @@ UINT EnumClipboardFormats(UINT format) {
   return it == formats.end() ? 0 : *it;
 }
 
-HWND GetClipboardOwner() { return own_window(C().owner) ? C().owner : nullptr; }
+HWND GetClipboardOwner() { return own_window(clipboard_state().owner) ? clipboard_state().owner : nullptr; }
 
-DWORD GetClipboardSequenceNumber() { return C().sequence; }
+DWORD GetClipboardSequenceNumber() { return clipboard_state().sequence; }
 
 HWND SetClipboardViewer(HWND viewer) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (own_window(viewer) == nullptr) return nullptr;
   HWND next = c.viewer;
   c.viewer = viewer;
@@ -377,7 +377,7 @@ HWND SetClipboardViewer(HWND viewer) {
 }
 
 BOOL ChangeClipboardChain(HWND remove, HWND next) {
-  Clipboard& c = C();
+  Clipboard& c = clipboard_state();
   if (Window* head = own_window(c.viewer); head && c.viewer != remove)
     send_message(head, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(remove),
                  reinterpret_cast<LPARAM>(next));
@@ -387,13 +387,13 @@ BOOL ChangeClipboardChain(HWND remove, HWND next) {
 
 BOOL AddClipboardFormatListener(HWND hwnd) {
   if (own_window(hwnd) == nullptr) return FALSE;
-  auto& l = C().listeners;
+  auto& l = clipboard_state().listeners;
   if (std::find(l.begin(), l.end(), hwnd) == l.end()) l.push_back(hwnd);
   return TRUE;
 }
 
 BOOL RemoveClipboardFormatListener(HWND hwnd) {
-  auto& l = C().listeners;
+  auto& l = clipboard_state().listeners;
   auto it = std::find(l.begin(), l.end(), hwnd);
   if (it == l.end()) return FALSE;
   l.erase(it);

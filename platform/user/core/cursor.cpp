@@ -37,20 +37,20 @@ struct Icons {
   bool shown_hidden = false;
 };
 
-Icons& I() {
+Icons& icon_table() {
   static Icons icons;
   return icons;
 }
 
 HICON add(std::unique_ptr<IconObject> obj) {
   HICON h = reinterpret_cast<HICON>(obj.get());
-  I().objects[h] = std::move(obj);
+  icon_table().objects[h] = std::move(obj);
   return h;
 }
 
 IconObject* lookup(HICON h) {
-  auto it = I().objects.find(h);
-  return it == I().objects.end() ? nullptr : it->second.get();
+  auto it = icon_table().objects.find(h);
+  return it == icon_table().objects.end() ? nullptr : it->second.get();
 }
 
 std::string resource_key(LPCSTR name) {
@@ -64,7 +64,7 @@ std::string resource_key(LPCSTR name) {
 // name (a program that passes a null or another instance still finds its own).
 HICON find_resource(HINSTANCE instance, LPCSTR name) {
   std::string key = resource_key(name);
-  auto& res = I().resources;
+  auto& res = icon_table().resources;
   auto it = res.find({instance, key});
   if (it != res.end()) return it->second;
   for (auto& [k, h] : res)
@@ -166,7 +166,7 @@ bool is_standard_cursor(int id) {
 
 HCURSOR standard_cursor(int id) {
   if (!is_standard_cursor(id)) return nullptr;
-  auto& map = I().standard_cursors;
+  auto& map = icon_table().standard_cursors;
   auto it = map.find(id);
   if (it != map.end()) return it->second;
   auto obj = std::make_unique<IconObject>();
@@ -180,8 +180,8 @@ HCURSOR standard_cursor(int id) {
 }
 
 void apply_cursor() {
-  UserState& s = S();
-  Icons& ic = I();
+  UserState& s = user_state();
+  Icons& ic = icon_table();
   bool hidden = s.cursor_count < 0;
   if (ic.shown_on == s.pointer_native && ic.shown == s.cursor && ic.shown_hidden == hidden) return;
   ic.shown_on = s.pointer_native;
@@ -194,7 +194,7 @@ void apply_cursor() {
 }
 
 void reset_cursors() {
-  Icons& ic = I();
+  Icons& ic = icon_table();
   ic.shown_on = 0;
   ic.shown = nullptr;
 }
@@ -223,7 +223,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (name == nullptr) return nullptr;
   int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<UINT_PTR>(name)) : 0;
   if (instance != nullptr || id < 32512 || id > 32517) return find_resource(instance, name);
-  auto& map = I().standard_icons;
+  auto& map = icon_table().standard_icons;
   auto it = map.find(id);
   if (it != map.end()) return it->second;
   auto obj = std::make_unique<IconObject>();
@@ -238,7 +238,7 @@ BOOL RegisterCursorResource(HINSTANCE instance, LPCSTR name, HCURSOR cursor) {
   IconObject* obj = lookup(cursor);
   if (name == nullptr || obj == nullptr) return FALSE;
   obj->shared = true;
-  I().resources[{instance, resource_key(name)}] = cursor;
+  icon_table().resources[{instance, resource_key(name)}] = cursor;
   return TRUE;
 }
 
@@ -247,19 +247,19 @@ BOOL RegisterIconResource(HINSTANCE instance, LPCSTR name, HICON icon) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  HCURSOR old = S().cursor;
+  HCURSOR old = user_state().cursor;
   if (cursor != nullptr && lookup(cursor) == nullptr) return old;
-  S().cursor = cursor;
+  user_state().cursor = cursor;
   apply_cursor();
   return old;
 }
 
-HCURSOR GetCursor() { return S().cursor; }
+HCURSOR GetCursor() { return user_state().cursor; }
 
 int ShowCursor(BOOL show) {
-  S().cursor_count += show ? 1 : -1;
+  user_state().cursor_count += show ? 1 : -1;
   apply_cursor();
-  return S().cursor_count;
+  return user_state().cursor_count;
 }
 
 HCURSOR CreateCursor(HINSTANCE, int hot_x, int hot_y, int width, int height,
@@ -378,8 +378,8 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
 BOOL DestroyCursor(HCURSOR cursor) {
   IconObject* obj = lookup(cursor);
   if (obj == nullptr || obj->shared) return obj != nullptr;
-  if (S().cursor == cursor) S().cursor = nullptr;
-  I().objects.erase(cursor);
+  if (user_state().cursor == cursor) user_state().cursor = nullptr;
+  icon_table().objects.erase(cursor);
   return TRUE;
 }
 

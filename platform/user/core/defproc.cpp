@@ -122,7 +122,7 @@ void paint_button(HDC dc, RECT r, Glyph glyph, bool enabled) {
 bool is_active_frame(const Window* w) {
   const Window* root = w;
   while (root->parent) root = root->parent;
-  return S().active == root->handle;
+  return user_state().active == root->handle;
 }
 
 }  // namespace
@@ -171,8 +171,8 @@ void paint_nc(Window* w, HDC dc) {
     if (!rect_empty(l.minimize)) paint_button(dc, l.minimize, Glyph::Minimize, (w->style & WS_MINIMIZEBOX) != 0);
   }
   if (!rect_empty(l.menu_bar)) {
-    if (S().menu_hooks.paint_bar)
-      S().menu_hooks.paint_bar(w->handle, w->menu, dc, l.menu_bar);
+    if (user_state().menu_hooks.paint_bar)
+      user_state().menu_hooks.paint_bar(w->handle, w->menu, dc, l.menu_bar);
     else
       fill(dc, l.menu_bar, COLOR_MENU);
   }
@@ -251,7 +251,7 @@ public:
     if (w == nullptr) return;
     Window* root = root_of(w);
     NativeId native = root->top ? root->top->native : 0;
-    bool grabbed = S().capture == nullptr && native != 0;
+    bool grabbed = user_state().capture == nullptr && native != 0;
     if (grabbed) backend().grab_pointer(native, true);
     {
       InputFilterScope scope(this);
@@ -419,7 +419,7 @@ static LRESULT def_syscommand(Window* w, WPARAM wp, LPARAM lp) {
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
     case SC_KEYMENU:
-      if (S().menu_hooks.track_bar && w->menu) S().menu_hooks.track_bar(hwnd, w->menu, pt, true);
+      if (user_state().menu_hooks.track_bar && w->menu) user_state().menu_hooks.track_bar(hwnd, w->menu, pt, true);
       return 0;
   }
   return 0;
@@ -450,7 +450,7 @@ static LRESULT def_nc_button_down(Window* w, WPARAM hit, LPARAM lp) {
       return 0;
     }
     case HTMENU:
-      if (S().menu_hooks.track_bar && w->menu) S().menu_hooks.track_bar(hwnd, w->menu, pt, false);
+      if (user_state().menu_hooks.track_bar && w->menu) user_state().menu_hooks.track_bar(hwnd, w->menu, pt, false);
       return 0;
   }
   return 0;
@@ -565,14 +565,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_SYSKEYUP:
-      if (wp == VK_F10 || (wp == VK_MENU && S().alt_alone)) {
-        S().alt_alone = false;
+      if (wp == VK_F10 || (wp == VK_MENU && user_state().alt_alone)) {
+        user_state().alt_alone = false;
         Window* root = root_of(w);
         if (root->menu) SendMessage(root->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_CANCELMODE:
-      if (S().capture == hwnd) ReleaseCapture();
+      if (user_state().capture == hwnd) ReleaseCapture();
       return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

@@ -312,7 +312,7 @@ void hide_window_for_destroy(Window* w) {
 
 // -- ShowWindow -------------------------------------------------------------------
 static int take_show_command(Window* w, int command) {
-  UserState& s = S();
+  UserState& s = user_state();
   // Only a process's unowned top-level windows take the start-up command.
   if (w->is_child() || w->owner != nullptr || s.first_show_done) {
     if (command == SW_SHOWDEFAULT) {
@@ -368,7 +368,7 @@ static void enter_state(Window* w, ShowState state, bool activate) {
   backend().show(t.native, state, activate);
   if (state == ShowState::Minimized) {
     focus_lost_with(w);
-    if (S().active == w->handle) deactivate_for(w);
+    if (user_state().active == w->handle) deactivate_for(w);
   }
   // A state change sends WM_SIZE even when the outer size stays.
   if (!sized && w->alive) send_move_size(w, false, true);

@@ -113,7 +113,7 @@ SHORT us_layout_vk_key_scan(char32_t ch) {
 
 // What a press of vk types on the US layout with the current modifiers.
 static std::string us_layout_text(UINT vk) {
-  const BYTE* k = S().keys;
+  const BYTE* k = user_state().keys;
   bool shift = down(k, VK_SHIFT), ctrl = down(k, VK_CONTROL), alt = down(k, VK_MENU);
   bool caps = (k[VK_CAPITAL] & 1) != 0;
   if (ctrl && !alt) {
@@ -150,7 +150,7 @@ std::string text_for_key(UINT vk, const std::string& known, bool text_known) {
 }
 
 std::string take_key_text(DWORD serial) {
-  auto& texts = S().key_texts;
+  auto& texts = user_state().key_texts;
   for (auto it = texts.begin(); it != texts.end(); ++it)
     if (it->serial == serial) {
       std::string t = std::move(it->text);
@@ -161,20 +161,20 @@ std::string take_key_text(DWORD serial) {
 }
 
 void note_async_mouse(const MouseInput& in) {
-  UserState& s = S();
+  UserState& s = user_state();
   s.cursor_pos = in.screen;
   if (in.action == MouseAction::Down || in.action == MouseAction::Up)
     if (UINT vk = button_vk(in.button)) set_key(s.async_keys, vk, in.action == MouseAction::Down);
 }
 
 void note_async_key(const KeyInput& in) {
-  if (in.vk != VK_PACKET && in.vk != 0) set_key(S().async_keys, in.vk, in.down);
+  if (in.vk != VK_PACKET && in.vk != 0) set_key(user_state().async_keys, in.vk, in.down);
 }
 
 // Input a modal loop takes still presses or lets go of its key or button:
 // after a window drag GetKeyState must not see the button held.
 static void keep_key_state(const QueueEntry& e) {
-  UserState& s = S();
+  UserState& s = user_state();
   if (e.kind == QueueEntry::Kind::Mouse) {
     const MouseInput& in = e.mouse;
     if (in.action == MouseAction::Down || in.action == MouseAction::Up)
@@ -185,7 +185,7 @@ static void keep_key_state(const QueueEntry& e) {
 }
 
 bool offer_to_filters(const QueueEntry& e) {
-  auto filters = S().filters;  // a filter may remove itself
+  auto filters = user_state().filters;  // a filter may remove itself
   for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
     bool taken = e.kind == QueueEntry::Kind::Mouse ? (*it)->mouse(e.mouse) : (*it)->key(e.key);
     if (taken) {
@@ -197,7 +197,7 @@ bool offer_to_filters(const QueueEntry& e) {
 }
 
 WPARAM mouse_key_flags() {
-  const BYTE* k = S().keys;
+  const BYTE* k = user_state().keys;
   WPARAM f = 0;
   if (down(k, VK_LBUTTON)) f |= MK_LBUTTON;
   if (down(k, VK_RBUTTON)) f |= MK_RBUTTON;
@@ -209,7 +209,7 @@ WPARAM mouse_key_flags() {
 
 // A second press of the same button on the same window, soon and close by.
 static bool is_double_click(Window* w, UINT msg, const QueueEntry& e) {
-  ClickMemory& last = S().last_click;
+  ClickMemory& last = user_state().last_click;
   bool dbl = last.hwnd == w->handle && last.button_msg == msg &&
              e.time - last.time <= kDoubleClickMs &&
              std::abs(e.mouse.screen.x - last.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
@@ -222,7 +222,7 @@ static bool is_double_click(Window* w, UINT msg, const QueueEntry& e) {
 }
 
 static bool convert_key(QueueEntry& e) {
-  UserState& s = S();
+  UserState& s = user_state();
   const KeyInput& in = e.key;
   bool was_down = in.vk != VK_PACKET && down(s.keys, in.vk);
   if (in.vk != VK_PACKET) set_key(s.keys, in.vk, in.down);
@@ -262,7 +262,7 @@ static bool convert_key(QueueEntry& e) {
 
 bool convert_input(QueueEntry& e) {
   if (e.kind == QueueEntry::Kind::Key) return convert_key(e);
-  UserState& s = S();
+  UserState& s = user_state();
   const MouseInput& in = e.mouse;
   s.cursor_pos = in.screen;
   if (in.action == MouseAction::Down || in.action == MouseAction::Up)
@@ -331,7 +331,7 @@ bool convert_input(QueueEntry& e) {
         is_double_click(target, cmsg, e))
       m.message = cmsg + 2;  // WM_xBUTTONDBLCLK
     else if (in.action == MouseAction::Down && !(target->cls && (target->cls->style & CS_DBLCLKS)))
-      S().last_click = ClickMemory{};
+      user_state().last_click = ClickMemory{};
     m.wParam = mouse_key_flags();
     m.lParam = point_lparam(POINT{in.screen.x - o.x, in.screen.y - o.y});
   } else {
@@ -357,7 +357,7 @@ void activate_window(Window* w, bool mouse, bool raise, bool tell_display) {
   if (w == nullptr || w->foreign || w->desktop) return;
   w = root_of(w);
   if (!w->alive || w->destroying || !w->top) return;
-  UserState& s = S();
+  UserState& s = user_state();
   HWND hwnd = w->handle;
   if (raise) place_toplevel(w, HWND_TOP, true);
   HWND old = s.active;
@@ -386,7 +386,7 @@ void activate_window(Window* w, bool mouse, bool raise, bool tell_display) {
 }
 
 void deactivate_for(Window* w) {
-  UserState& s = S();
+  UserState& s = user_state();
   if (w != nullptr && s.active != w->handle) return;
   Window* next = nullptr;
   if (w != nullptr) {
@@ -429,7 +429,7 @@ static bool within(Window* inner, Window* outer) {
 }
 
 void focus_lost_with(Window* w) {
-  UserState& s = S();
+  UserState& s = user_state();
   Window* f = own_window(s.focus);
   if (f == nullptr || !within(f, w)) return;
   if (w->parent != nullptr && !w->parent->destroying) {
@@ -441,16 +441,16 @@ void focus_lost_with(Window* w) {
 }
 
 void release_capture_of(Window* w) {
-  Window* c = own_window(S().capture);
+  Window* c = own_window(user_state().capture);
   if (c != nullptr && within(c, w)) ReleaseCapture();
 }
 
 InputFilterScope::InputFilterScope(InputFilter* filter) : m_filter(filter) {
-  S().filters.push_back(filter);
+  user_state().filters.push_back(filter);
 }
 
 InputFilterScope::~InputFilterScope() {
-  auto& f = S().filters;
+  auto& f = user_state().filters;
   auto it = std::find(f.begin(), f.end(), m_filter);
   if (it != f.end()) f.erase(it);
 }
@@ -463,7 +463,7 @@ namespace win {
 using namespace platform;
 
 HWND SetFocus(HWND hwnd) {
-  UserState& s = S();
+  UserState& s = user_state();
   HWND old = s.focus;
   if (hwnd == nullptr) {
     s.focus = nullptr;
@@ -486,10 +486,10 @@ HWND SetFocus(HWND hwnd) {
   return own_window(old) ? old : nullptr;
 }
 
-HWND GetFocus() { return own_window(S().focus) ? S().focus : nullptr; }
+HWND GetFocus() { return own_window(user_state().focus) ? user_state().focus : nullptr; }
 
 HWND SetCapture(HWND hwnd) {
-  UserState& s = S();
+  UserState& s = user_state();
   Window* w = own_window(hwnd);
   HWND old = s.capture;
   if (w == nullptr || old == hwnd) return old;
@@ -502,7 +502,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
-  UserState& s = S();
+  UserState& s = user_state();
   HWND old = s.capture;
   s.capture = nullptr;
   if (Window* o = own_window(old)) {
@@ -512,9 +512,9 @@ BOOL ReleaseCapture() {
   return TRUE;
 }
 
-HWND GetCapture() { return own_window(S().capture) ? S().capture : nullptr; }
+HWND GetCapture() { return own_window(user_state().capture) ? user_state().capture : nullptr; }
 
-HWND GetActiveWindow() { return own_window(S().active) ? S().active : nullptr; }
+HWND GetActiveWindow() { return own_window(user_state().active) ? user_state().active : nullptr; }
 
 HWND SetActiveWindow(HWND hwnd) {
   HWND old = GetActiveWindow();
@@ -541,12 +541,12 @@ BOOL SetForegroundWindow(HWND hwnd) {
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 SHORT GetKeyState(int vk) {
-  BYTE k = S().keys[vk & 0xFF];
+  BYTE k = user_state().keys[vk & 0xFF];
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 SHORT GetAsyncKeyState(int vk) {
-  BYTE k = S().async_keys[vk & 0xFF];
+  BYTE k = user_state().async_keys[vk & 0xFF];
   return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
 }
 
@@ -576,12 +576,12 @@ BOOL TranslateMessage(const MSG* msg) {
 
 BOOL GetCursorPos(POINT* point) {
   if (point == nullptr) return FALSE;
-  *point = S().cursor_pos;
+  *point = user_state().cursor_pos;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  S().cursor_pos = POINT{x, y};
+  user_state().cursor_pos = POINT{x, y};
   backend().warp_pointer(POINT{x, y});
   return TRUE;
 }
@@ -602,7 +602,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     send_message(w, WM_CANCELMODE, 0, 0);
     if (!w->alive) return was_disabled;
     w->style |= WS_DISABLED;
-    Window* f = own_window(S().focus);
+    Window* f = own_window(user_state().focus);
     for (Window* p = f; p != nullptr; p = p->parent)
       if (p == w) {
         SetFocus(nullptr);

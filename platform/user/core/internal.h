@@ -78,7 +78,7 @@ struct UserState {
   MenuHooks menu_hooks;
 };
 
-UserState& S();
+UserState& user_state();
 
 // -- Geometry (geometry.cpp) -------------------------------------------------------------
 // Non-client allowance for a style, as AdjustWindowRectEx computes it.
@@ -166,7 +166,7 @@ void run_move_size_loop(Window* w, win::LRESULT hit, win::POINT start);
 void paint_nc(Window* w, win::HDC dc);
 
 // -- Cursors (cursor.cpp) --------------------------------------------------------------------------------
-void apply_cursor();                      // shows S().cursor over the pointer's window
+void apply_cursor();                      // shows user_state().cursor over the pointer's window
 win::HCURSOR standard_cursor(int id);
 void reset_cursors();
 const CursorImage* icon_image(win::HICON icon);

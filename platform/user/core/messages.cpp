@@ -51,13 +51,13 @@ bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 
 void stamp(MSG& m) {
   m.time = static_cast<DWORD>(display_now());
-  m.pt = S().cursor_pos;
+  m.pt = user_state().cursor_pos;
 }
 
 std::int64_t display_now() { return backend().now_ms(); }
 
 void post_entry(QueueEntry e, bool front) {
-  auto& q = S().queue;
+  auto& q = user_state().queue;
   if (front) {
     q.push_front(std::move(e));
     return;
@@ -72,12 +72,12 @@ void post_entry(QueueEntry e, bool front) {
     }
   }
   q.push_back(std::move(e));
-  if (q.size() > kShrinkAbove) S().queue_grew = true;
+  if (q.size() > kShrinkAbove) user_state().queue_grew = true;
 }
 
 // Called after entries left the queue.
 static void release_drained_queue() {
-  UserState& s = S();
+  UserState& s = user_state();
   if (!s.queue.empty() || !s.queue_grew) return;
   std::deque<QueueEntry>().swap(s.queue);
   s.queue_grew = false;
@@ -85,7 +85,7 @@ static void release_drained_queue() {
 }
 
 void drop_messages_for(HWND hwnd) {
-  auto& q = S().queue;
+  auto& q = user_state().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
                          [hwnd](const QueueEntry& e) {
                            return (e.kind == QueueEntry::Kind::Posted || e.converted) &&
@@ -104,20 +104,20 @@ LRESULT send_message(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
 
 // -- Timers -------------------------------------------------------------------------
 void kill_timers_of(HWND hwnd) {
-  auto& t = S().timers;
+  auto& t = user_state().timers;
   t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }),
           t.end());
 }
 
 std::int64_t next_timer_due() {
   std::int64_t due = kForever;
-  for (const Timer& t : S().timers) due = std::min(due, t.due);
+  for (const Timer& t : user_state().timers) due = std::min(due, t.due);
   return due;
 }
 
 // -- Retrieval ------------------------------------------------------------------------
 static bool take_queued(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
-  auto& q = S().queue;
+  auto& q = user_state().queue;
   bool filtered = false;
   for (std::size_t i = 0; i < q.size();) {
     QueueEntry& e = q[i];
@@ -166,7 +166,7 @@ static bool take_timer(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   if (!in_range(WM_TIMER, lo, hi)) return false;
   std::int64_t now = display_now();
   Timer* best = nullptr;
-  for (Timer& t : S().timers) {
+  for (Timer& t : user_state().timers) {
     if (t.due > now) continue;
     if (hwnd != nullptr && t.hwnd != hwnd && !IsChild(hwnd, t.hwnd)) continue;
     if (best == nullptr || t.due < best->due) best = &t;
@@ -186,7 +186,7 @@ static bool take_timer(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 
 static bool retrieve(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   if (take_queued(out, hwnd, lo, hi, remove)) return true;
-  UserState& s = S();
+  UserState& s = user_state();
   if (s.quit_posted && in_range(WM_QUIT, lo, hi)) {
     MSG m;
     m.message = WM_QUIT;
@@ -213,7 +213,7 @@ static bool retrieve(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 static bool got(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   MSG m;
   if (!retrieve(&m, hwnd, lo, hi, remove)) return false;
-  if (remove) S().last_msg = m;
+  if (remove) user_state().last_msg = m;
   if (out) *out = m;
   return true;
 }
@@ -289,7 +289,7 @@ public:
       // active: its last active popup is, as a click on it would do.
       if (w->style & WS_DISABLED) {
         Window* p = w->top ? own_window(w->top->last_active_popup) : nullptr;
-        if (p && p != w && p->visible_flag() && !(p->style & WS_DISABLED) && S().active != p->handle)
+        if (p && p != w && p->visible_flag() && !(p->style & WS_DISABLED) && user_state().active != p->handle)
           activate_window(p, false, false);
         return;
       }
@@ -297,8 +297,8 @@ public:
       // requests that caused them: answering a late one for a window we
       // have since left with a new request makes two of our windows take
       // the focus from each other for ever.
-      if (S().active != w->handle) activate_window(w, false, false, false);
-    } else if (S().active == w->handle) {
+      if (user_state().active != w->handle) activate_window(w, false, false, false);
+    } else if (user_state().active == w->handle) {
       deactivate_for(nullptr);
     }
   }
@@ -360,7 +360,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return backend().message_window(w->foreign_native, msg, wparam, lparam, false) ? TRUE
                                                                                      : FALSE;
   }
-  if (S().queue.size() >= kMaxQueued) {
+  if (user_state().queue.size() >= kMaxQueued) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }
@@ -375,8 +375,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 void PostQuitMessage(int exit_code) {
-  S().quit_posted = true;
-  S().quit_code = exit_code;
+  user_state().quit_posted = true;
+  user_state().quit_code = exit_code;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max) {
@@ -420,7 +420,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     // Only a live timer's own procedure is called: a WM_TIMER posted with a
     // made-up lParam must not become a call through an arbitrary pointer.
-    for (const Timer& t : S().timers)
+    for (const Timer& t : user_state().timers)
       if (t.hwnd == msg->hwnd && t.id == msg->wParam &&
           reinterpret_cast<LPARAM>(t.proc) == msg->lParam) {
         t.proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
@@ -433,10 +433,10 @@ LRESULT DispatchMessage(const MSG* msg) {
   return call_procedure(w, w->proc, msg->message, msg->wParam, msg->lParam);
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(S().last_msg.time); }
+LONG GetMessageTime() { return static_cast<LONG>(user_state().last_msg.time); }
 
 DWORD GetMessagePos() {
-  const POINT& p = S().last_msg.pt;
+  const POINT& p = user_state().last_msg.pt;
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
@@ -445,13 +445,13 @@ BOOL InSendMessage() { return g_cross_send > 0 ? TRUE : FALSE; }
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   if (hwnd != nullptr && own_window(hwnd) == nullptr) return 0;
   UINT interval = std::clamp<UINT>(elapse_ms, kTimerMinimum, 0x7FFFFFFF);
-  auto& timers = S().timers;
+  auto& timers = user_state().timers;
   if (hwnd == nullptr) {
     bool exists = std::any_of(timers.begin(), timers.end(),
                               [id](const Timer& t) { return t.hwnd == nullptr && t.id == id; });
     if (id == 0 || !exists) {
       do {
-        id = S().next_thread_timer++;
+        id = user_state().next_thread_timer++;
       } while (std::any_of(timers.begin(), timers.end(),
                            [id](const Timer& t) { return t.hwnd == nullptr && t.id == id; }));
     }
@@ -468,7 +468,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-  auto& timers = S().timers;
+  auto& timers = user_state().timers;
   auto it = std::find_if(timers.begin(), timers.end(),
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == timers.end()) return FALSE;

@@ -17,7 +17,7 @@ namespace platform {
 
 using namespace win;
 
-UserState& S() {
+UserState& user_state() {
   static UserState state;
   return state;
 }
@@ -40,7 +40,7 @@ struct Table {
   int depth = 0;
 };
 
-Table& T() {
+Table& window_table() {
   static Table table;
   return table;
 }
@@ -51,7 +51,7 @@ std::size_t slot_of(HWND h) { return reinterpret_cast<UINT_PTR>(h) & 0xFFFF; }
 
 Window* find_window(HWND hwnd) {
   std::size_t slot = slot_of(hwnd);
-  Table& t = T();
+  Table& t = window_table();
   if (hwnd == nullptr || slot == 0 || slot >= t.slots.size()) return nullptr;
   Window* w = t.slots[slot].get();
   if (w == nullptr || w->handle != hwnd || !w->alive) return nullptr;
@@ -64,7 +64,7 @@ Window* own_window(HWND hwnd) {
 }
 
 Window* alloc_window() {
-  Table& t = T();
+  Table& t = window_table();
   std::size_t slot;
   if (!t.free_slots.empty() && (t.slots.size() > 0xFFFF || t.free_slots.size() > 64)) {
     // Reuse only once enough slots are free that reuse is spread out.
@@ -84,7 +84,7 @@ Window* alloc_window() {
 }
 
 void release_window(Window* w) {
-  Table& t = T();
+  Table& t = window_table();
   std::size_t slot = slot_of(w->handle);
   assert(slot < t.slots.size() && t.slots[slot].get() == w && "releasing a window twice");
   w->alive = false;
@@ -96,21 +96,21 @@ void release_window(Window* w) {
 }
 
 void collect_dead_windows() {
-  Table& t = T();
+  Table& t = window_table();
   if (t.depth == 0) t.parked.clear();
 }
 
 Window* window_for_native(NativeId native) {
-  auto it = T().by_native.find(native);
-  return it == T().by_native.end() ? nullptr : it->second;
+  auto it = window_table().by_native.find(native);
+  return it == window_table().by_native.end() ? nullptr : it->second;
 }
 
-void register_native(Window* w) { T().by_native[w->top->native] = w; }
+void register_native(Window* w) { window_table().by_native[w->top->native] = w; }
 
 Window* foreign_window_for(NativeId native) {
   if (native == 0) return nullptr;
   if (Window* own = window_for_native(native)) return own;
-  Table& t = T();
+  Table& t = window_table();
   auto it = t.foreign.find(native);
   if (it != t.foreign.end()) return it->second;
   Window* w = alloc_window();
@@ -121,10 +121,10 @@ Window* foreign_window_for(NativeId native) {
   return w;
 }
 
-std::vector<Window*>& toplevel_order() { return T().toplevel; }
+std::vector<Window*>& toplevel_order() { return window_table().toplevel; }
 
 Window* desktop_window() {
-  Table& t = T();
+  Table& t = window_table();
   if (t.desktop == nullptr) {
     t.desktop = alloc_window();
     t.desktop->desktop = true;
@@ -137,17 +137,17 @@ Window* desktop_window() {
 LRESULT call_procedure(Window* w, WNDPROC proc, UINT msg, WPARAM wp, LPARAM lp) {
   if (proc == nullptr) return DefWindowProc(w->handle, msg, wp, lp);
   struct Depth {
-    Depth() { ++T().depth; }
-    ~Depth() { --T().depth; }
+    Depth() { ++window_table().depth; }
+    ~Depth() { --window_table().depth; }
   } depth;
   return proc(w->handle, msg, wp, lp);
 }
 
-int procedure_depth() { return T().depth; }
+int procedure_depth() { return window_table().depth; }
 
 // Forgets every window without sending anything (display reset).
 void drop_all_windows() {
-  Table& t = T();
+  Table& t = window_table();
   for (auto& slot : t.slots)
     if (slot) slot->alive = false;
   t.parked.clear();
@@ -162,7 +162,7 @@ void drop_all_windows() {
 
 std::vector<Window*> all_own_windows() {
   std::vector<Window*> out;
-  for (auto& slot : T().slots)
+  for (auto& slot : window_table().slots)
     if (slot && slot->alive && !slot->foreign) out.push_back(slot.get());
   return out;
 }
@@ -180,7 +180,7 @@ struct Classes {
   bool system_registered = false;
 };
 
-Classes& C() {
+Classes& window_classes() {
   static Classes classes;
   return classes;
 }
@@ -192,7 +192,7 @@ std::string lower(std::string_view s) {
 }
 
 void ensure_system_classes() {
-  Classes& c = C();
+  Classes& c = window_classes();
   if (c.system_registered) return;
   c.system_registered = true;
   for (const auto& fn : c.registrars()) fn();
@@ -203,7 +203,7 @@ ATOM add_class(const WNDCLASSEX& wc, bool system) {
       wc.lpszClassName[0] == '\0' || wc.cbWndExtra < 0 || wc.cbClsExtra < 0 ||
       wc.cbWndExtra > 4096 || wc.cbClsExtra > 4096)
     return 0;
-  Classes& c = C();
+  Classes& c = window_classes();
   std::string key = lower(wc.lpszClassName);
   bool global = system || wc.hInstance == nullptr || (wc.style & CS_GLOBALCLASS) != 0;
   auto range = c.by_name.equal_range(key);
@@ -237,10 +237,10 @@ ATOM add_class(const WNDCLASSEX& wc, bool system) {
 
 }  // namespace
 
-SystemClasses::SystemClasses(void (*register_fn)()) { C().registrars().push_back(register_fn); }
+SystemClasses::SystemClasses(void (*register_fn)()) { window_classes().registrars().push_back(register_fn); }
 
 SystemClasses::SystemClasses(const char* name, WNDPROC proc, LPCSTR cursor, UINT style) {
-  C().registrars().push_back([=] {
+  window_classes().registrars().push_back([=] {
     WNDCLASSEX wc;
     wc.style = style;
     wc.lpfnWndProc = proc;
@@ -254,7 +254,7 @@ ATOM register_system_class(const WNDCLASSEX& wc) { return add_class(wc, true); }
 
 std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
   ensure_system_classes();
-  Classes& c = C();
+  Classes& c = window_classes();
   if (name == nullptr) return nullptr;
   if (IS_INTRESOURCE(name)) {
     ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(name));
@@ -274,7 +274,7 @@ std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
 }
 
 void reset_classes() {
-  Classes& c = C();
+  Classes& c = window_classes();
   c.by_name.clear();
   c.system_registered = false;
 }
@@ -375,7 +375,7 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
   if (!cls || cls->system) return FALSE;
   for (Window* w : all_own_windows())
     if (w->cls == cls) return FALSE;  // still in use
-  auto& map = C().by_name;
+  auto& map = window_classes().by_name;
   for (auto it = map.begin(); it != map.end(); ++it)
     if (it->second == cls) {
       map.erase(it);

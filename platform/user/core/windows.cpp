@@ -42,12 +42,12 @@ struct ReadShowCommand {
 
 void set_startup_show_command(int command) {
   startup_command() = (command >= SW_HIDE && command <= SW_FORCEMINIMIZE) ? command : -1;
-  S().first_show_done = false;
+  user_state().first_show_done = false;
 }
 
 int startup_show_command() { return startup_command(); }
 
-void set_menu_hooks(const MenuHooks& hooks) { S().menu_hooks = hooks; }
+void set_menu_hooks(const MenuHooks& hooks) { user_state().menu_hooks = hooks; }
 
 // -- Creation ---------------------------------------------------------------------------
 namespace {
@@ -110,7 +110,7 @@ void destroy_tree(Window* w) {
 }
 
 void free_window(Window* w) {
-  UserState& s = S();
+  UserState& s = user_state();
   HWND h = w->handle;
   if (s.focus == h) s.focus = nullptr;
   if (s.capture == h) {
@@ -285,7 +285,7 @@ bool destroy_window(Window* w) {
     if (own_window(hwnd) == nullptr) return true;
     w->destroying = true;
   }
-  if (S().active == hwnd) deactivate_for(w);
+  if (user_state().active == hwnd) deactivate_for(w);
   if (own_window(hwnd) == nullptr) return true;
   focus_lost_with(w);
   release_capture_of(w);
@@ -307,9 +307,9 @@ NativeId native_window(HWND hwnd) {
 
 void reset_window_system() {
   drop_all_windows();
-  MenuHooks hooks = S().menu_hooks;
-  S() = UserState{};
-  S().menu_hooks = hooks;
+  MenuHooks hooks = user_state().menu_hooks;
+  user_state() = UserState{};
+  user_state().menu_hooks = hooks;
   reset_classes();
   reset_cursors();
   reset_clipboard();

@@ -35,7 +35,7 @@ struct DialogTable {
   std::map<std::pair<std::string, int>, HFONT> fonts;
 };
 
-DialogTable& D() {
+DialogTable& dialog_table() {
   static DialogTable table;
   return table;
 }
@@ -221,7 +221,7 @@ HWND create_dialog(HINSTANCE instance, const DLGTEMPLATE* t, HWND owner, DLGPROC
     pos.y = std::max(0, std::min<int>(pos.y, sh - height));
   }
 
-  DialogTable& d = D();
+  DialogTable& d = dialog_table();
   d.pending_proc = proc;
   d.pending_state = st;
   HWND hwnd = CreateWindowEx(ex_style, t->windowClass ? t->windowClass : WC_DIALOG, t->title ? t->title : "",
@@ -289,7 +289,7 @@ INT_PTR run_modal(HINSTANCE instance, const DLGTEMPLATE* t, HWND owner, DLGPROC 
   if (root != nullptr && !IsWindow(root)) root = nullptr;
   HWND hwnd = create_dialog(instance, t, root, proc, param, true);
   if (hwnd == nullptr) return -1;
-  std::shared_ptr<DialogState> st = D().states[hwnd];
+  std::shared_ptr<DialogState> st = dialog_table().states[hwnd];
   if (root != nullptr && IsWindowEnabled(root)) {
     EnableWindow(root, FALSE);
     modal_owners()[hwnd] = ModalOwner{root};
@@ -335,7 +335,7 @@ const DLGTEMPLATE* find_template(HINSTANCE instance, LPCSTR name) {
 
 DialogState* dialog_state(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
-  auto& states = D().states;
+  auto& states = dialog_table().states;
   auto it = states.find(hwnd);
   if (it == states.end()) return nullptr;
   if (!IsWindow(hwnd)) {
@@ -349,7 +349,7 @@ HFONT dialog_font(const char* face, int points) {
   std::string name = face && *face ? face : "MS Sans Serif";
   if (points <= 0 || points > 72) points = 8;
   auto key = std::make_pair(name, points);
-  auto& fonts = D().fonts;
+  auto& fonts = dialog_table().fonts;
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
   HFONT f = CreateFont(-mul_div(points, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -402,7 +402,7 @@ namespace win {
 using namespace platform;
 
 LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  DialogTable& d = D();
+  DialogTable& d = dialog_table();
   if (msg == WM_NCCREATE && d.pending_state) {
     d.states[hwnd] = d.pending_state;
     if (d.pending_proc) SetWindowLongPtr(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(d.pending_proc));

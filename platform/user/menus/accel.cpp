@@ -17,14 +17,14 @@ struct AccelTables {
   UINT_PTR next = 0x00200000;
 };
 
-AccelTables& A() {
+AccelTables& accel_tables() {
   static AccelTables tables;
   return tables;
 }
 
 std::vector<ACCEL>* find_table(HACCEL h) {
-  auto it = A().tables.find(reinterpret_cast<UINT_PTR>(h));
-  return it == A().tables.end() ? nullptr : &it->second;
+  auto it = accel_tables().tables.find(reinterpret_cast<UINT_PTR>(h));
+  return it == accel_tables().tables.end() ? nullptr : &it->second;
 }
 
 bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
@@ -62,13 +62,13 @@ using namespace platform;
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
   if (entries == nullptr || count <= 0) return nullptr;
-  UINT_PTR value = A().next++;
-  A().tables[value] = std::vector<ACCEL>(entries, entries + count);
+  UINT_PTR value = accel_tables().next++;
+  accel_tables().tables[value] = std::vector<ACCEL>(entries, entries + count);
   return reinterpret_cast<HACCEL>(value);
 }
 
 BOOL DestroyAcceleratorTable(HACCEL table) {
-  return A().tables.erase(reinterpret_cast<UINT_PTR>(table)) ? TRUE : FALSE;
+  return accel_tables().tables.erase(reinterpret_cast<UINT_PTR>(table)) ? TRUE : FALSE;
 }
 
 int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int count) {

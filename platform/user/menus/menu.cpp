@@ -25,13 +25,13 @@ struct MenuTable {
   UINT_PTR next = kFirstHandle;
 };
 
-MenuTable& T() {
+MenuTable& menu_table() {
   static MenuTable table;
   return table;
 }
 
 HMENU new_menu(bool bar) {
-  MenuTable& t = T();
+  MenuTable& t = menu_table();
   UINT_PTR value = t.next++;
   if (t.next >= 0x7FFFFFFF) t.next = kFirstHandle;
   auto menu = std::make_unique<Menu>();
@@ -72,7 +72,7 @@ Found find_item(HMENU menu, UINT item, UINT flags) {
 }
 
 void destroy_menu(HMENU menu, int depth) {
-  auto& menus = T().menus;
+  auto& menus = menu_table().menus;
   auto it = menus.find(reinterpret_cast<UINT_PTR>(menu));
   if (it == menus.end()) return;
   std::unique_ptr<Menu> m = std::move(it->second);
@@ -131,7 +131,7 @@ bool popup_contains(HMENU outer, HMENU inner, int depth) {
 }  // namespace
 
 Menu* find_menu(HMENU menu) {
-  auto& menus = T().menus;
+  auto& menus = menu_table().menus;
   auto it = menus.find(reinterpret_cast<UINT_PTR>(menu));
   return it == menus.end() ? nullptr : it->second.get();
 }

@@ -55,7 +55,7 @@ struct Registry {
   std::map<std::pair<HINSTANCE, UINT>, std::string> strings;
 };
 
-Registry& R() {
+Registry& resource_registry() {
   static Registry registry;
   return registry;
 }
@@ -137,16 +137,16 @@ std::string registry_key(LPCSTR name) {
 
 const std::vector<MENUTEMPLATEITEM>* find_menu_template(HINSTANCE instance, LPCSTR name) {
   if (!valid_name(name)) return nullptr;
-  auto* entry = find_entry(R().menus, instance, registry_key(name));
+  auto* entry = find_entry(resource_registry().menus, instance, registry_key(name));
   return entry ? (*entry)->items : nullptr;
 }
 
 const std::vector<ACCEL>* find_accelerator_template(HINSTANCE instance, LPCSTR name) {
   if (!valid_name(name)) return nullptr;
-  return find_entry(R().accelerators, instance, registry_key(name));
+  return find_entry(resource_registry().accelerators, instance, registry_key(name));
 }
 
-void reset_resources() { R() = Registry{}; }
+void reset_resources() { resource_registry() = Registry{}; }
 
 }  // namespace platform
 
@@ -171,7 +171,7 @@ BOOL AddDialogResource(HINSTANCE instance, LPCSTR name, const DLGTEMPLATE& dialo
     item.title = pool.keep(item.title);
   }
   d.items = std::span<const DLGITEMTEMPLATE>(items);
-  R().dialogs[{instance, registry_key(name)}] = std::move(entry);
+  resource_registry().dialogs[{instance, registry_key(name)}] = std::move(entry);
   return TRUE;
 }
 
@@ -179,19 +179,19 @@ BOOL AddMenuResource(HINSTANCE instance, LPCSTR name, std::span<const MENUTEMPLA
   if (!valid_name(name)) return FALSE;
   auto entry = std::make_unique<MenuEntry>();
   entry->items = copy_menu(entry->pool, menu, 0);
-  R().menus[{instance, registry_key(name)}] = std::move(entry);
+  resource_registry().menus[{instance, registry_key(name)}] = std::move(entry);
   return TRUE;
 }
 
 BOOL AddAcceleratorResource(HINSTANCE instance, LPCSTR name, std::span<const ACCEL> table) {
   if (!valid_name(name)) return FALSE;
-  R().accelerators[{instance, registry_key(name)}] = std::vector<ACCEL>(table.begin(), table.end());
+  resource_registry().accelerators[{instance, registry_key(name)}] = std::vector<ACCEL>(table.begin(), table.end());
   return TRUE;
 }
 
 BOOL AddStringResources(HINSTANCE instance, std::span<const STRINGTABLEENTRY> strings) {
   for (const STRINGTABLEENTRY& s : strings)
-    R().strings[{instance, s.id}] = s.text ? s.text : "";
+    resource_registry().strings[{instance, s.id}] = s.text ? s.text : "";
   return TRUE;
 }
 
@@ -219,7 +219,7 @@ BOOL AddResourceScript(HINSTANCE instance, const RESOURCESCRIPT& script) {
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
-  auto& strings = R().strings;
+  auto& strings = resource_registry().strings;
   auto it = strings.find({instance, id});
   if (it == strings.end())
     for (auto i = strings.begin(); i != strings.end(); ++i)
@@ -238,7 +238,7 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
 
 const DLGTEMPLATE* FindDialogResource(HINSTANCE instance, LPCSTR name) {
   if (!valid_name(name)) return nullptr;
-  auto* entry = find_entry(R().dialogs, instance, registry_key(name));
+  auto* entry = find_entry(resource_registry().dialogs, instance, registry_key(name));
   return entry ? &(*entry)->dialog : nullptr;
 }
 
