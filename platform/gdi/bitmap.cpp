@@ -1,5 +1,5 @@
 // Bitmaps: creation (plain, compatible, DIB sections), DIB transfers
-// (GetDIBits, SetDIBits, StretchDIBits, SetDIBitsToDevice), loading .bmp
+// (GetDIBits, SetDIBits, StretchDIBits), loading .bmp
 // files with LoadImage, and the bitmap helpers of bitmap.h.
 //
 // Every bitmap is stored as 32-bit pixels; a "1-bit" bitmap holds only black
@@ -266,20 +266,6 @@ int StretchDIBits(HDC h, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
   BlitSource s{&src, RECT{xs, top, xs + ws, top + hs}, false, 0xFFFFFF};
   blit(*dc, to_device(*dc, RECT{xd, yd, xd + wd, yd + hd}), &s, rop, dc->st.stretch_mode);
   return static_cast<int>(rows);
-}
-
-int SetDIBitsToDevice(HDC h, int xd, int yd, DWORD w, DWORD ht, int xs, int ys, UINT, UINT lines,
-                      LPCVOID bits, const BITMAPINFO* info, UINT usage) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || !info || w > static_cast<DWORD>(kMaxBmpSide) || ht > static_cast<DWORD>(kMaxBmpSide)) return 0;
-  ImageResult r = decode_caller_dib(info, bits, lines, usage);
-  if (!r) return 0;
-  const Surface& src = r.image->pixels;
-  const int wi = static_cast<int>(w), hi = static_cast<int>(ht);
-  const int top = info->bmiHeader.biHeight < 0 ? ys : src.height - ys - hi;
-  BlitSource s{&src, RECT{xs, top, xs + wi, top + hi}, false, 0xFFFFFF};
-  blit(*dc, to_device(*dc, RECT{xd, yd, xd + wi, yd + hi}), &s, SRCCOPY, COLORONCOLOR);
-  return static_cast<int>(lines);
 }
 
 HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) {

@@ -192,7 +192,6 @@ int spawn(const std::vector<std::string>& argv, const std::string& workdir, int 
 }  // namespace
 
 void set_document_opener(std::string path) { opener() = std::move(path); }
-const std::string& document_opener() { return opener(); }
 
 }  // namespace platform
 

@@ -339,30 +339,6 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   return FALSE;
 }
 
-int CountClipboardFormats() {
-  int n = 0;
-  for (UINT f = EnumClipboardFormats(0); f != 0; f = EnumClipboardFormats(f)) ++n;
-  return n;
-}
-
-UINT EnumClipboardFormats(UINT format) {
-  std::vector<UINT> formats;
-  Clipboard& c = clipboard_state();
-  if (c.ours) {
-    for (auto& [f, h] : c.items) formats.push_back(f);
-  } else {
-    for (auto& [f, bytes] : backend().clipboard_read().formats) formats.push_back(f);
-  }
-  for (UINT extra : {CF_BITMAP, CF_DIB})
-    if (std::find(formats.begin(), formats.end(), extra) == formats.end() &&
-        IsClipboardFormatAvailable(extra))
-      formats.push_back(extra);
-  std::sort(formats.begin(), formats.end());
-  auto it = std::upper_bound(formats.begin(), formats.end(), format);
-  if (format == 0) it = formats.begin();
-  return it == formats.end() ? 0 : *it;
-}
-
 HWND GetClipboardOwner() { return own_window(clipboard_state().owner) ? clipboard_state().owner : nullptr; }
 
 DWORD GetClipboardSequenceNumber() { return clipboard_state().sequence; }

@@ -95,9 +95,6 @@ std::int64_t display_now();
 // The surface of a top-level window of this process (null otherwise).
 const Surface* window_surface(win::HWND hwnd);
 NativeId native_window(win::HWND hwnd);
-// Window under a screen point among this process's windows, with the
-// window's WM_NCHITTEST answer (HTNOWHERE when none).
-win::HWND window_at(win::POINT screen);
 
 // -- Display life -------------------------------------------------------------------------
 // The sink the core gives its backend.

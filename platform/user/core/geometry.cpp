@@ -304,12 +304,6 @@ void apply_native_insets(Window* w, const Insets& insets) {
   invalidate_nc(w);
 }
 
-void hide_window_for_destroy(Window* w) {
-  if (!w->visible_flag()) return;
-  set_window_pos(w, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // -- ShowWindow -------------------------------------------------------------------
 static int take_show_command(Window* w, int command) {
   UserState& s = user_state();
@@ -491,10 +485,6 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style) {
   return TRUE;
 }
 
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
-  return AdjustWindowRectEx(rect, style, menu, 0);
-}
-
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   Window* w = find_window(hwnd);
   if (w == nullptr || rect == nullptr) return FALSE;
@@ -643,24 +633,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
     return info.visible ? TRUE : FALSE;
   }
   return show_window(w, command) ? TRUE : FALSE;
-}
-
-BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
-  Window* w = own_window(hwnd);
-  if (w == nullptr || placement == nullptr) return FALSE;
-  placement->flags = 0;
-  placement->ptMinPosition = POINT{-1, -1};
-  placement->ptMaxPosition = POINT{-1, -1};
-  placement->showCmd = SW_SHOWNORMAL;
-  placement->rcNormalPosition = w->rect;
-  if (w->top) {
-    if (w->top->state == ShowState::Minimized) placement->showCmd = SW_SHOWMINIMIZED;
-    if (w->top->state == ShowState::Maximized) placement->showCmd = SW_SHOWMAXIMIZED;
-    if (w->top->state == ShowState::Minimized || w->top->state == ShowState::Maximized)
-      placement->rcNormalPosition = w->top->normal_rect;
-  }
-  if (!w->visible_flag()) placement->showCmd = SW_HIDE;
-  return TRUE;
 }
 
 BOOL IsIconic(HWND hwnd) {

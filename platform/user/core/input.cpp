@@ -160,16 +160,7 @@ std::string take_key_text(DWORD serial) {
   return {};
 }
 
-void note_async_mouse(const MouseInput& in) {
-  UserState& s = user_state();
-  s.cursor_pos = in.screen;
-  if (in.action == MouseAction::Down || in.action == MouseAction::Up)
-    if (UINT vk = button_vk(in.button)) set_key(s.async_keys, vk, in.action == MouseAction::Down);
-}
-
-void note_async_key(const KeyInput& in) {
-  if (in.vk != VK_PACKET && in.vk != 0) set_key(user_state().async_keys, in.vk, in.down);
-}
+void note_async_mouse(const MouseInput& in) { user_state().cursor_pos = in.screen; }
 
 // Input a modal loop takes still presses or lets go of its key or button:
 // after a window drag GetKeyState must not see the button held.
@@ -543,11 +534,6 @@ HWND GetForegroundWindow() { return GetActiveWindow(); }
 SHORT GetKeyState(int vk) {
   BYTE k = user_state().keys[vk & 0xFF];
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
-}
-
-SHORT GetAsyncKeyState(int vk) {
-  BYTE k = user_state().async_keys[vk & 0xFF];
-  return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
 }
 
 SHORT VkKeyScan(char ch) {

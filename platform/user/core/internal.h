@@ -59,7 +59,6 @@ struct UserState {
   bool app_active = false;
 
   win::BYTE keys[256] = {};        // as of the last retrieved message
-  win::BYTE async_keys[256] = {};  // as of the last input event
   win::POINT cursor_pos;           // last pointer position
   win::MSG last_msg;               // GetMessageTime / GetMessagePos
   int in_send = 0;
@@ -101,8 +100,6 @@ bool show_window(Window* w, int command);
 // The window manager moved, sized or re-framed a native window.
 void apply_native_geometry(Window* w, const win::RECT& native);
 void apply_native_insets(Window* w, const Insets& insets);
-// Shows or hides without activation rules (destroy, parent hidden).
-void hide_window_for_destroy(Window* w);
 
 // -- Z-order (zorder.cpp) ----------------------------------------------------------------------
 void insert_toplevel(Window* w);         // new window on top of its band
@@ -147,8 +144,8 @@ void stamp(win::MSG& msg);  // time and pointer position
 // Turns raw input into a message; false when it is dropped (no target,
 // disabled, consumed by a filter).
 bool convert_input(QueueEntry& e);
+// The pointer's screen position follows raw input at once.
 void note_async_mouse(const MouseInput& in);
-void note_async_key(const KeyInput& in);
 bool offer_to_filters(const QueueEntry& e);
 // tell_display false: the display itself moved its focus to w, so asking it
 // to activate w again would only answer a stale event with a new request.

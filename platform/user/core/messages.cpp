@@ -248,7 +248,6 @@ public:
     post_entry(std::move(e));
   }
   void key(NativeId window, const KeyInput& input) override {
-    note_async_key(input);
     QueueEntry e;
     e.kind = QueueEntry::Kind::Key;
     e.native = window;
@@ -404,14 +403,6 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT rem
 BOOL WatchDescriptor(int fd, std::function<void()> ready) {
   if (fd < 0) return FALSE;
   backend().watch_descriptor(fd, std::move(ready));
-  return TRUE;
-}
-
-BOOL WaitMessage() {
-  MSG m;
-  if (got(&m, nullptr, 0, 0, false)) return TRUE;
-  flush_presents();
-  backend().pump(next_timer_due());
   return TRUE;
 }
 

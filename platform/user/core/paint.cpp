@@ -336,14 +336,6 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   return TRUE;
 }
 
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
-  Window* w = own_window(hwnd);
-  if (w == nullptr) return FALSE;
-  (void)erase;
-  if (rect != nullptr) *rect = w->update.bounds();
-  return w->update.empty() ? FALSE : TRUE;
-}
-
 BOOL UpdateWindow(HWND hwnd) {
   if (own_window(hwnd) == nullptr) return FALSE;
   update_now(hwnd, true);

@@ -106,12 +106,10 @@ std::vector<Window*>& toplevel_order();            // this process's top-levels,
 Window* desktop_window();
 void register_native(Window* w);                   // after top->native is set
 void drop_all_windows();                           // display reset: forget, send nothing
-std::vector<Window*> all_own_windows();
 
 // Procedure calls go through here: counts nesting for the lifetime rule.
 win::LRESULT call_procedure(Window* w, win::WNDPROC proc, win::UINT msg, win::WPARAM wp,
                             win::LPARAM lp);
-int procedure_depth();
 
 // Class lookup: instance-specific first, then system and global classes.
 std::shared_ptr<WindowClass> find_class(win::LPCSTR name, win::HINSTANCE instance);

@@ -143,8 +143,6 @@ LRESULT call_procedure(Window* w, WNDPROC proc, UINT msg, WPARAM wp, LPARAM lp) 
   return proc(w->handle, msg, wp, lp);
 }
 
-int procedure_depth() { return window_table().depth; }
-
 // Forgets every window without sending anything (display reset).
 void drop_all_windows() {
   Table& t = window_table();
@@ -158,13 +156,6 @@ void drop_all_windows() {
   t.foreign.clear();
   t.toplevel.clear();
   t.desktop = nullptr;
-}
-
-std::vector<Window*> all_own_windows() {
-  std::vector<Window*> out;
-  for (auto& slot : window_table().slots)
-    if (slot && slot->alive && !slot->foreign) out.push_back(slot.get());
-  return out;
 }
 
 // -- Classes ------------------------------------------------------------------
@@ -370,20 +361,6 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   return RegisterClassEx(&ex);
 }
 
-BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
-  auto cls = find_class(class_name, instance);
-  if (!cls || cls->system) return FALSE;
-  for (Window* w : all_own_windows())
-    if (w->cls == cls) return FALSE;  // still in use
-  auto& map = window_classes().by_name;
-  for (auto it = map.begin(); it != map.end(); ++it)
-    if (it->second == cls) {
-      map.erase(it);
-      return TRUE;
-    }
-  return FALSE;
-}
-
 BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR class_name, WNDCLASSEX* wc) {
   auto cls = find_class(class_name, instance);
   if (!cls || wc == nullptr) return FALSE;
@@ -415,50 +392,6 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc) {
   wc->lpszMenuName = ex.lpszMenuName;
   wc->lpszClassName = ex.lpszClassName;
   return TRUE;
-}
-
-ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
-  Window* w = own_window(hwnd);
-  if (w == nullptr || !w->cls) return 0;
-  WindowClass& c = *w->cls;
-  switch (index) {
-    case GCLP_MENUNAME: return reinterpret_cast<ULONG_PTR>(c.menu_name);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.icon_small);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c.instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c.wnd_extra);
-    case GCL_CBCLSEXTRA: return c.class_extra.size();
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c.proc);
-    case GCL_STYLE: return c.style;
-  }
-  if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= c.class_extra.size()) {
-    LONG_PTR v;
-    std::memcpy(&v, c.class_extra.data() + index, sizeof v);
-    return static_cast<ULONG_PTR>(v);
-  }
-  return 0;
-}
-
-ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
-  Window* w = own_window(hwnd);
-  if (w == nullptr || !w->cls) return 0;
-  ULONG_PTR old = GetClassLongPtr(hwnd, index);
-  WindowClass& c = *w->cls;
-  switch (index) {
-    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(value); return old;
-    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(value); return old;
-    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(value); return old;
-    case GCLP_HICONSM: c.icon_small = reinterpret_cast<HICON>(value); return old;
-    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(value); return old;
-    case GCL_STYLE: c.style = static_cast<UINT>(value); return old;
-  }
-  if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= c.class_extra.size()) {
-    std::memcpy(c.class_extra.data() + index, &value, sizeof value);
-    return old;
-  }
-  return 0;
 }
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {

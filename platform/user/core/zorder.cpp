@@ -263,12 +263,6 @@ Window* own_toplevel_at(POINT screen) {
   return nullptr;
 }
 
-HWND window_at(POINT screen) {
-  Window* top = own_toplevel_at(screen);
-  if (top == nullptr) return nullptr;
-  return deepest_at(top, screen)->handle;
-}
-
 }  // namespace platform
 
 // == Public API =====================================================================
@@ -359,11 +353,6 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     case GW_HWNDPREV: return it == sib.begin() ? nullptr : *(it - 1);
   }
   return nullptr;
-}
-
-HWND GetTopWindow(HWND hwnd) {
-  if (hwnd == nullptr) return GetWindow(GetDesktopWindow(), GW_CHILD);
-  return GetWindow(hwnd, GW_CHILD);
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lparam) {
@@ -492,16 +481,6 @@ HWND WindowFromPoint(POINT point) {
     return deepest_at(w, point)->handle;
   }
   return nullptr;
-}
-
-HWND ChildWindowFromPoint(HWND parent, POINT point) {
-  Window* w = own_window(parent);
-  if (w == nullptr) return nullptr;
-  RECT client{0, 0, w->width() - w->nc.left - w->nc.right, w->height() - w->nc.top - w->nc.bottom};
-  if (!rect_contains(client, point)) return nullptr;
-  for (Window* c : w->children)
-    if (rect_contains(c->rect, point)) return c->handle;
-  return parent;
 }
 
 int GetDlgCtrlID(HWND hwnd) {

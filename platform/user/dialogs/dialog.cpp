@@ -441,10 +441,6 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HW
   return run_modal(instance, dialog, owner, proc, param);
 }
 
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-  return create_dialog(instance, find_template(instance, name), owner, proc, param, false);
-}
-
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC proc,
                                LPARAM param) {
   return create_dialog(instance, dialog, owner, proc, param, false);
@@ -559,12 +555,6 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
   rect->top = mul_div(rect->top, by, 8);
   rect->bottom = mul_div(rect->bottom, by, 8);
   return TRUE;
-}
-
-LONG GetDialogBaseUnits() {
-  int bx = 0, by = 0;
-  font_base_units(dialog_font(nullptr, 8), bx, by);
-  return MAKELONG(static_cast<WORD>(bx), static_cast<WORD>(by));
 }
 
 }  // namespace win

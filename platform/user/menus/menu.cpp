@@ -215,18 +215,6 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
   return TRUE;
 }
 
-BOOL InsertMenuItem(HMENU menu, UINT item, BOOL by_position, const MENUITEMINFO* info) {
-  if (info == nullptr) return FALSE;
-  Found at = insertion_point(menu, item, by_position ? MF_BYPOSITION : MF_BYCOMMAND);
-  if (at.menu == nullptr) return FALSE;
-  at.menu->items.insert(at.menu->items.begin() + static_cast<std::ptrdiff_t>(at.index), MenuItem{});
-  if (!SetMenuItemInfo(at.menu->handle, static_cast<UINT>(at.index), TRUE, info)) {
-    at.menu->items.erase(at.menu->items.begin() + static_cast<std::ptrdiff_t>(at.index));
-    return FALSE;
-  }
-  return TRUE;
-}
-
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL by_position, MENUITEMINFO* info) {
   if (info == nullptr) return FALSE;
   Found f = find_item(menu, item, by_position ? MF_BYPOSITION : MF_BYCOMMAND);
@@ -385,20 +373,6 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT by_position) {
   if (f.menu != m) return FALSE;
   m->items[f.index].state |= MF_DEFAULT;
   return TRUE;
-}
-
-BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked) {
-  Found f = find_item(menu, position, flags);
-  if (f.menu == nullptr) return FALSE;
-  MenuItem& m = f.menu->items[f.index];
-  m.checked_bitmap = checked;
-  m.unchecked_bitmap = unchecked;
-  return TRUE;
-}
-
-LONG GetMenuCheckMarkDimensions() {
-  return MAKELONG(static_cast<WORD>(GetSystemMetrics(SM_CXMENUCHECK)),
-                  static_cast<WORD>(GetSystemMetrics(SM_CYMENUCHECK)));
 }
 
 }  // namespace win

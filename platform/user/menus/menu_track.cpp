@@ -633,20 +633,4 @@ BOOL DrawMenuBar(HWND hwnd) {
   return RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
-BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags) {
-  Menu* m = find_menu(menu);
-  if (m == nullptr) return FALSE;
-  if (flags & MF_BYPOSITION) {
-    if (item >= m->items.size()) return FALSE;
-  } else {
-    auto it = std::find_if(m->items.begin(), m->items.end(), [&](const MenuItem& i) { return i.id == item; });
-    if (it == m->items.end()) return FALSE;
-    item = static_cast<UINT>(it - m->items.begin());
-  }
-  MenuItem& it = m->items[item];
-  it.state = (it.state & ~MF_HILITE) | (flags & MF_HILITE);
-  if (GetMenu(hwnd) == menu) DrawMenuBar(hwnd);
-  return TRUE;
-}
-
 }  // namespace win

@@ -146,8 +146,6 @@ const std::vector<ACCEL>* find_accelerator_template(HINSTANCE instance, LPCSTR n
   return find_entry(resource_registry().accelerators, instance, registry_key(name));
 }
 
-void reset_resources() { resource_registry() = Registry{}; }
-
 }  // namespace platform
 
 // == Public API =====================================================================

@@ -25,7 +25,4 @@ const std::vector<win::ACCEL>* find_accelerator_template(win::HINSTANCE instance
 // template is empty of items and `bar` is false.
 win::HMENU build_menu(std::span<const win::MENUTEMPLATEITEM> items, bool bar);
 
-// Forgets every registration (tests).
-void reset_resources();
-
 }  // namespace platform
