@@ -456,142 +456,181 @@ static LRESULT def_nc_button_down(Window* w, WPARAM hit, LPARAM lp) {
   return 0;
 }
 
+static LRESULT def_nccreate(Window* w, LPARAM lp) {
+  auto* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
+  if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+    w->text = cs->lpszName;
+    if (w->top) backend().set_caption(w->top->native, w->text);
+  }
+  return TRUE;
+}
+
+static LRESULT def_ncpaint(Window* w) {
+  HDC dc = GetWindowDC(w->handle);
+  if (dc != nullptr) {
+    paint_nc(w, dc);
+    ReleaseDC(w->handle, dc);
+  }
+  return 0;
+}
+
+static LRESULT def_erasebkgnd(Window* w, HDC dc) {
+  HBRUSH brush = w->cls ? w->cls->background : nullptr;
+  if (brush == nullptr) return 0;
+  RECT r;
+  GetClientRect(w->handle, &r);
+  FillRect(dc, &r, brush);
+  return 1;
+}
+
+static LRESULT def_paint(Window* w) {
+  PAINTSTRUCT ps;
+  if (BeginPaint(w->handle, &ps)) EndPaint(w->handle, &ps);
+  return 0;
+}
+
+static LRESULT def_settext(Window* w, LPARAM lp) {
+  auto text = reinterpret_cast<LPCSTR>(lp);
+  w->text = (text && !IS_INTRESOURCE(text)) ? text : "";
+  if (w->top) backend().set_caption(w->top->native, w->text);
+  if ((w->style & WS_CAPTION) == WS_CAPTION) invalidate_nc(w);
+  return TRUE;
+}
+
+static LRESULT def_nclbuttondblclk(Window* w, WPARAM hit, LPARAM lp) {
+  if (static_cast<LRESULT>(hit) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+    SendMessage(w->handle, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lp);
+  return 0;
+}
+
+// A right click in the client area, or on the caption, asks for the context menu.
+static LRESULT def_rbuttonup(Window* w, LPARAM lp) {
+  POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  ClientToScreen(w->handle, &p);
+  SendMessage(w->handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->handle),
+              MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+  return 0;
+}
+
+static LRESULT def_ncrbuttonup(Window* w, WPARAM hit, LPARAM lp) {
+  if (static_cast<LRESULT>(hit) == HTCAPTION || static_cast<LRESULT>(hit) == HTSYSMENU)
+    SendMessage(w->handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->handle), lp);
+  return 0;
+}
+
+// WM_CONTEXTMENU and WM_MOUSEWHEEL go up to the parent.
+static LRESULT def_to_parent(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
+  return w->parent != nullptr ? send_message(w->parent, msg, wp, lp) : 0;
+}
+
+static LRESULT def_mouseactivate(Window* w, WPARAM wp, LPARAM lp) {
+  if (w->parent != nullptr) {
+    LRESULT r = send_message(w->parent, WM_MOUSEACTIVATE, wp, lp);
+    if (r != 0) return r;
+  }
+  return MA_ACTIVATE;
+}
+
+// An activated window takes the focus unless one of its own windows has it.
+static LRESULT def_activate(Window* w, WPARAM wp) {
+  if (LOWORD(wp) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) {
+    HWND f = GetFocus();
+    if (f == nullptr || !(f == w->handle || IsChild(w->handle, f))) SetFocus(w->handle);
+  }
+  return 0;
+}
+
+static LRESULT def_windowposchanged(Window* w, LPARAM lp) {
+  auto* wpos = reinterpret_cast<const WINDOWPOS*>(lp);
+  if (wpos) send_move_size(w, !(wpos->flags & SWP_NOMOVE), !(wpos->flags & SWP_NOSIZE));
+  return 0;
+}
+
+// Alt+F4 closes the top-level window.
+static LRESULT def_syskeydown(Window* w, WPARAM vk, LPARAM lp) {
+  if (vk == VK_F4 && (HIWORD(lp) & 0x2000)) SendMessage(root_of(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}
+
+// Alt and a character opens the menu bar at that mnemonic.
+static LRESULT def_syschar(Window* w, WPARAM ch, LPARAM lp) {
+  if ((HIWORD(lp) & 0x2000) && ch != VK_SPACE) {
+    Window* root = root_of(w);
+    if (root->menu) SendMessage(root->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
+  }
+  return 0;
+}
+
+// F10, or Alt pressed and released alone, opens the menu bar.
+static LRESULT def_syskeyup(Window* w, WPARAM vk) {
+  if (vk == VK_F10 || (vk == VK_MENU && user_state().alt_alone)) {
+    user_state().alt_alone = false;
+    Window* root = root_of(w);
+    if (root->menu) SendMessage(root->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  }
+  return 0;
+}
+
+static LRESULT def_cancelmode(Window* w) {
+  if (user_state().capture == w->handle) ReleaseCapture();
+  return 0;
+}
+
+// Controls draw with the system colours: fields on the window colour, the
+// rest on the face colour.
+static LRESULT def_ctlcolor(UINT msg, HDC dc) {
+  bool field = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(field ? COLOR_WINDOW : COLOR_3DFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(field ? COLOR_WINDOW : COLOR_3DFACE));
+}
+
+static LRESULT def_geticon(Window* w, WPARAM which) {
+  if (!w->cls) return 0;
+  return reinterpret_cast<LRESULT>(which == 0 && w->cls->icon_small ? w->cls->icon_small : w->cls->icon);
+}
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = own_window(hwnd);
   if (w == nullptr || w->desktop) return 0;
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
-      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
-        w->text = cs->lpszName;
-        if (w->top) backend().set_caption(w->top->native, w->text);
-      }
-      return TRUE;
-    }
-    case WM_NCCALCSIZE:
-      return 0;
-    case WM_NCHITTEST:
-      return default_hit_test(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-    case WM_NCPAINT: {
-      HDC dc = GetWindowDC(hwnd);
-      if (dc != nullptr) {
-        paint_nc(w, dc);
-        ReleaseDC(hwnd, dc);
-      }
-      return 0;
-    }
-    case WM_NCACTIVATE:
-      invalidate_nc(w);
-      return TRUE;
-    case WM_ERASEBKGND: {
-      HBRUSH brush = w->cls ? w->cls->background : nullptr;
-      if (brush == nullptr) return 0;
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, brush);
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_SETTEXT: {
-      auto text = reinterpret_cast<LPCSTR>(lp);
-      w->text = (text && !IS_INTRESOURCE(text)) ? text : "";
-      if (w->top) backend().set_caption(w->top->native, w->text);
-      if ((w->style & WS_CAPTION) == WS_CAPTION) invalidate_nc(w);
-      return TRUE;
-    }
+    case WM_NCCREATE: return def_nccreate(w, lp);
+    case WM_NCCALCSIZE: return 0;
+    case WM_NCHITTEST: return default_hit_test(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    case WM_NCPAINT: return def_ncpaint(w);
+    case WM_NCACTIVATE: invalidate_nc(w); return TRUE;
+    case WM_ERASEBKGND: return def_erasebkgnd(w, reinterpret_cast<HDC>(wp));
+    case WM_PAINT: return def_paint(w);
+    case WM_SETTEXT: return def_settext(w, lp);
     case WM_GETTEXT:
       return copy_text(w->text, reinterpret_cast<LPSTR>(lp), static_cast<int>(std::min<WPARAM>(wp, 0x7FFFFFFF)));
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
-    case WM_SYSCOMMAND:
-      return def_syscommand(w, wp, lp);
-    case WM_NCLBUTTONDOWN:
-      return def_nc_button_down(w, wp, lp);
-    case WM_NCLBUTTONDBLCLK:
-      if (static_cast<LRESULT>(wp) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-        SendMessage(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lp);
-      return 0;
-    case WM_RBUTTONUP: {
-      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      ClientToScreen(hwnd, &p);
-      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
-                  MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-      return 0;
-    }
-    case WM_NCRBUTTONUP:
-      if (static_cast<LRESULT>(wp) == HTCAPTION || static_cast<LRESULT>(wp) == HTSYSMENU)
-        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lp);
-      return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND: return def_syscommand(w, wp, lp);
+    case WM_NCLBUTTONDOWN: return def_nc_button_down(w, wp, lp);
+    case WM_NCLBUTTONDBLCLK: return def_nclbuttondblclk(w, wp, lp);
+    case WM_RBUTTONUP: return def_rbuttonup(w, lp);
+    case WM_NCRBUTTONUP: return def_ncrbuttonup(w, wp, lp);
     case WM_CONTEXTMENU:
-    case WM_MOUSEWHEEL:
-      if (w->parent != nullptr) return send_message(w->parent, msg, wp, lp);
-      return 0;
-    case WM_SETCURSOR:
-      return def_setcursor(w, wp, lp);
-    case WM_MOUSEACTIVATE:
-      if (w->parent != nullptr) {
-        LRESULT r = send_message(w->parent, WM_MOUSEACTIVATE, wp, lp);
-        if (r != 0) return r;
-      }
-      return MA_ACTIVATE;
-    case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) {
-        HWND f = GetFocus();
-        if (f == nullptr || !(f == hwnd || IsChild(hwnd, f))) SetFocus(hwnd);
-      }
-      return 0;
-    case WM_WINDOWPOSCHANGED: {
-      auto* wpos = reinterpret_cast<const WINDOWPOS*>(lp);
-      if (wpos) send_move_size(w, !(wpos->flags & SWP_NOMOVE), !(wpos->flags & SWP_NOSIZE));
-      return 0;
-    }
-    case WM_SYSKEYDOWN:
-      if (wp == VK_F4 && (HIWORD(lp) & 0x2000)) {
-        SendMessage(root_of(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-      }
-      return 0;
-    case WM_SYSCHAR:
-      if ((HIWORD(lp) & 0x2000) && wp != VK_SPACE) {
-        Window* root = root_of(w);
-        if (root->menu) SendMessage(root->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wp));
-      }
-      return 0;
-    case WM_SYSKEYUP:
-      if (wp == VK_F10 || (wp == VK_MENU && user_state().alt_alone)) {
-        user_state().alt_alone = false;
-        Window* root = root_of(w);
-        if (root->menu) SendMessage(root->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
-      return 0;
-    case WM_CANCELMODE:
-      if (user_state().capture == hwnd) ReleaseCapture();
-      return 0;
+    case WM_MOUSEWHEEL: return def_to_parent(w, msg, wp, lp);
+    case WM_SETCURSOR: return def_setcursor(w, wp, lp);
+    case WM_MOUSEACTIVATE: return def_mouseactivate(w, wp, lp);
+    case WM_ACTIVATE: return def_activate(w, wp);
+    case WM_WINDOWPOSCHANGED: return def_windowposchanged(w, lp);
+    case WM_SYSKEYDOWN: return def_syskeydown(w, wp, lp);
+    case WM_SYSCHAR: return def_syschar(w, wp, lp);
+    case WM_SYSKEYUP: return def_syskeyup(w, wp);
+    case WM_CANCELMODE: return def_cancelmode(w);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wp);
-      bool field = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(dc, GetSysColor(field ? COLOR_WINDOW : COLOR_3DFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(field ? COLOR_WINDOW : COLOR_3DFACE));
-    }
-    case WM_GETICON:
-      return reinterpret_cast<LRESULT>(w->cls ? (wp == 0 && w->cls->icon_small ? w->cls->icon_small : w->cls->icon) : nullptr);
+    case WM_CTLCOLORSTATIC: return def_ctlcolor(msg, reinterpret_cast<HDC>(wp));
+    case WM_GETICON: return def_geticon(w, wp);
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN:
-      return TRUE;
+    case WM_QUERYOPEN: return TRUE;
   }
   return 0;
 }

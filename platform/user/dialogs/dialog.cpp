@@ -127,60 +127,77 @@ void restore_focus(HWND dialog, DialogState* st) {
     SetFocus(dialog);
 }
 
+LRESULT dlg_erasebkgnd(HWND hwnd, WPARAM wp) {
+  HDC dc = reinterpret_cast<HDC>(wp);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessage(hwnd, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(hwnd)));
+  if (brush == nullptr) brush = GetSysColorBrush(COLOR_3DFACE);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  FillRect(dc, &r, brush);
+  return 1;
+}
+
+// The close box is the Cancel button: refused while that button is disabled.
+LRESULT dlg_close(HWND hwnd) {
+  HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+  if (cancel != nullptr && !IsWindowEnabled(cancel)) {
+    MessageBeep(0);
+    return 0;
+  }
+  PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+  return 0;
+}
+
+LRESULT dlg_getdefid(const DialogState* st) {
+  if (st == nullptr || st->def_id == 0) return 0;
+  return MAKELONG(static_cast<WORD>(st->def_id), DC_HASDEFID);
+}
+
+LRESULT dlg_setdefid(HWND hwnd, DialogState* st, WPARAM id) {
+  if (st == nullptr) return FALSE;
+  st->def_id = static_cast<int>(id);
+  update_default_frame(hwnd, GetFocus());
+  return TRUE;
+}
+
+LRESULT dlg_nextdlgctl(HWND hwnd, WPARAM wp, LPARAM lp) {
+  HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd, GetFocus(), wp != 0);
+  if (target != nullptr) dialog_set_focus(hwnd, target, true);
+  return 0;
+}
+
+// A dialog keeps the focused control while inactive and gives it back when
+// activated again.
+LRESULT dlg_activate(HWND hwnd, DialogState* st, WPARAM wp) {
+  HWND f = GetFocus();
+  if (LOWORD(wp) == WA_INACTIVE) {
+    if (st && f && IsChild(hwnd, f)) st->saved_focus = f;
+  } else if (f == nullptr || !IsChild(hwnd, f)) {
+    restore_focus(hwnd, st);
+  }
+  return 0;
+}
+
+LRESULT dlg_setfont(DialogState* st, WPARAM font) {
+  if (st && font) {
+    st->font = reinterpret_cast<HFONT>(font);
+    font_base_units(st->font, st->base_x, st->base_y);
+  }
+  return 0;
+}
+
 LRESULT default_dialog_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   DialogState* st = dialog_state(hwnd);
   switch (msg) {
-    case WM_ERASEBKGND: {
-      HDC dc = reinterpret_cast<HDC>(wp);
-      auto brush = reinterpret_cast<HBRUSH>(SendMessage(hwnd, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(hwnd)));
-      if (brush == nullptr) brush = GetSysColorBrush(COLOR_3DFACE);
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(dc, &r, brush);
-      return 1;
-    }
-    case WM_CLOSE: {
-      HWND cancel = GetDlgItem(hwnd, IDCANCEL);
-      if (cancel != nullptr && !IsWindowEnabled(cancel)) {
-        MessageBeep(0);
-        return 0;
-      }
-      PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-      return 0;
-    }
-    case DM_GETDEFID:
-      if (st == nullptr || st->def_id == 0) return 0;
-      return MAKELONG(static_cast<WORD>(st->def_id), DC_HASDEFID);
-    case DM_SETDEFID:
-      if (st == nullptr) return FALSE;
-      st->def_id = static_cast<int>(wp);
-      update_default_frame(hwnd, GetFocus());
-      return TRUE;
-    case WM_NEXTDLGCTL: {
-      HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd, GetFocus(), wp != 0);
-      if (target != nullptr) dialog_set_focus(hwnd, target, true);
-      return 0;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wp) == WA_INACTIVE) {
-        HWND f = GetFocus();
-        if (st && f && IsChild(hwnd, f)) st->saved_focus = f;
-      } else {
-        HWND f = GetFocus();
-        if (f == nullptr || !IsChild(hwnd, f)) restore_focus(hwnd, st);
-      }
-      return 0;
-    case WM_SETFOCUS:
-      restore_focus(hwnd, st);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st ? st->font : nullptr);
-    case WM_SETFONT:
-      if (st && wp) {
-        st->font = reinterpret_cast<HFONT>(wp);
-        font_base_units(st->font, st->base_x, st->base_y);
-      }
-      return 0;
+    case WM_ERASEBKGND: return dlg_erasebkgnd(hwnd, wp);
+    case WM_CLOSE: return dlg_close(hwnd);
+    case DM_GETDEFID: return dlg_getdefid(st);
+    case DM_SETDEFID: return dlg_setdefid(hwnd, st, wp);
+    case WM_NEXTDLGCTL: return dlg_nextdlgctl(hwnd, wp, lp);
+    case WM_ACTIVATE: return dlg_activate(hwnd, st, wp);
+    case WM_SETFOCUS: restore_focus(hwnd, st); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(st ? st->font : nullptr);
+    case WM_SETFONT: return dlg_setfont(st, wp);
   }
   return DefWindowProc(hwnd, msg, wp, lp);
 }

@@ -118,6 +118,51 @@ void dispatch(MSG* msg) {
   DispatchMessage(msg);
 }
 
+// Tab and Shift+Tab: the next or previous control that takes the tab.
+bool tab_key(HWND dialog) {
+  HWND next = GetNextDlgTabItem(dialog, focus_in(dialog), shift_down());
+  if (next) dialog_set_focus(dialog, next, true);
+  return true;
+}
+
+// The arrows move within the focused control's group.
+bool arrow_key(HWND dialog, WPARAM vk) {
+  HWND f = focus_in(dialog);
+  if (f == nullptr) return true;
+  bool back = vk == VK_LEFT || vk == VK_UP;
+  HWND next = GetNextDlgGroupItem(dialog, f, back);
+  if (next && next != f) {
+    dialog_set_focus(dialog, next, true);
+    // An automatic radio button is chosen by moving onto it.
+    if (is_auto_radio(next)) SendMessage(next, BM_CLICK, 0, 0);
+  }
+  return true;
+}
+
+// The dialog's keys, unless the focused control wants them (WM_GETDLGCODE):
+// true when the dialog used the key.
+bool navigation_key(HWND dialog, const MSG* msg) {
+  LRESULT code = dlg_code(msg->hwnd, msg);
+  if (code & DLGC_WANTMESSAGE) return false;
+  switch (msg->wParam) {
+    case VK_TAB: return !(code & DLGC_WANTTAB) && tab_key(dialog);
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: return !(code & DLGC_WANTARROWS) && arrow_key(dialog, msg->wParam);
+    case VK_RETURN: press_default(dialog); return true;
+    case VK_ESCAPE: press_cancel(dialog); return true;
+  }
+  return false;
+}
+
+// A printable character the focused control does not take may be a mnemonic.
+bool mnemonic_char(HWND dialog, const MSG* msg) {
+  LRESULT code = dlg_code(msg->hwnd, msg);
+  if ((code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) || msg->wParam < 0x20) return false;
+  return handle_mnemonic(dialog, static_cast<char32_t>(msg->wParam));
+}
+
 }  // namespace
 
 void dialog_set_focus(HWND dialog, HWND control, bool select_text) {
@@ -217,54 +262,13 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
   if (msg == nullptr || dialog == nullptr || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  bool handled = false;
   switch (msg->message) {
-    case WM_KEYDOWN: {
-      LRESULT code = dlg_code(msg->hwnd, msg);
-      if (code & DLGC_WANTMESSAGE) break;
-      switch (msg->wParam) {
-        case VK_TAB: {
-          if (code & DLGC_WANTTAB) break;
-          HWND next = GetNextDlgTabItem(dialog, focus_in(dialog), shift_down());
-          if (next) dialog_set_focus(dialog, next, true);
-          return TRUE;
-        }
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN: {
-          if (code & DLGC_WANTARROWS) break;
-          HWND f = focus_in(dialog);
-          if (f == nullptr) return TRUE;
-          bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-          HWND next = GetNextDlgGroupItem(dialog, f, back);
-          if (next && next != f) {
-            dialog_set_focus(dialog, next, true);
-            // An automatic radio button is chosen by moving onto it.
-            if (is_auto_radio(next)) SendMessage(next, BM_CLICK, 0, 0);
-          }
-          return TRUE;
-        }
-        case VK_RETURN:
-          press_default(dialog);
-          return TRUE;
-        case VK_ESCAPE:
-          press_cancel(dialog);
-          return TRUE;
-      }
-      break;
-    }
-    case WM_CHAR: {
-      LRESULT code = dlg_code(msg->hwnd, msg);
-      if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
-      if (msg->wParam < 0x20) break;
-      if (handle_mnemonic(dialog, static_cast<char32_t>(msg->wParam))) return TRUE;
-      break;
-    }
-    case WM_SYSCHAR:
-      if (handle_mnemonic(dialog, static_cast<char32_t>(msg->wParam))) return TRUE;
-      break;
+    case WM_KEYDOWN: handled = navigation_key(dialog, msg); break;
+    case WM_CHAR: handled = mnemonic_char(dialog, msg); break;
+    case WM_SYSCHAR: handled = handle_mnemonic(dialog, static_cast<char32_t>(msg->wParam)); break;
   }
-  dispatch(msg);
+  if (!handled) dispatch(msg);
   return TRUE;
 }
 

@@ -147,41 +147,16 @@ public:
   // -- Raw input ------------------------------------------------------------------
   bool mouse(const MouseInput& in) override {
     if (m_done) return false;
-    POINT p = in.screen;
-    int li = level_at(p);
-    if (in.action == MouseAction::Move) {
-      if (li >= 0) hover(li, p);
-      return true;
+    int li = level_at(in.screen);
+    switch (in.action) {
+      case MouseAction::Move:
+        if (li >= 0) hover(li, in.screen);
+        break;
+      case MouseAction::Down: press(li, in.screen); break;
+      case MouseAction::Up: release(li, in.screen, in.button); break;
+      default: break;
     }
-    if (in.action == MouseAction::Down) {
-      if (li < 0) {
-        // A press outside every menu closes it; the press is spent.
-        finish(0);
-        return true;
-      }
-      if (is_bar(li)) {
-        int item = item_at(li, p);
-        if (item >= 0 && item == m_levels[0].hot && m_levels.size() > 1) {
-          finish(0);  // a second press on the open title closes it
-        } else if (item >= 0) {
-          set_hot(0, item);
-          open_bar_popup(false);
-        }
-        return true;
-      }
-      hover(li, p);
-      return true;
-    }
-    if (in.action == MouseAction::Up) {
-      bool may_choose = in.button == MouseButton::Left || (m_flags & TPM_RIGHTBUTTON) ||
-                        (in.button == MouseButton::Right && m_bar_mode);
-      if (li < 0 || is_bar(li) || !may_choose) return true;
-      int item = item_at(li, p);
-      const MenuItem* it = item_of(li, item);
-      if (it && it->selectable() && !it->submenu) finish(it->id);
-      return true;
-    }
-    return true;
+    return true;  // every pointer event belongs to the menu while it runs
   }
 
   bool key(const KeyInput& in) override {
@@ -189,68 +164,105 @@ public:
     if (!in.down) return true;
     int top = static_cast<int>(m_levels.size()) - 1;
     switch (in.vk) {
-      case VK_ESCAPE:
-        // Esc closes the innermost popup; on the bar alone or on the root
-        // popup it ends the menu.
-        if (top >= 1) {
-          close_from(top);
-          return true;
-        }
-        finish(0);
-        return true;
+      case VK_ESCAPE: key_escape(top); return true;
       case VK_MENU:
       case VK_LMENU:
       case VK_RMENU:
-      case VK_F10:
-        finish(0);
-        return true;
+      case VK_F10: finish(0); return true;
       case VK_UP:
-      case VK_DOWN:
-        if (is_bar(top)) {
-          open_bar_popup(true);
-          return true;
-        }
-        step(top, in.vk == VK_DOWN ? 1 : -1);
-        return true;
-      case VK_RIGHT: {
-        const MenuItem* it = item_of(top, m_levels[static_cast<std::size_t>(top)].hot);
-        if (!is_bar(top) && it && it->submenu && it->selectable()) {
-          open_sub(top, true);
-        } else if (m_bar_mode) {
-          bool was_open = m_levels.size() > 1;
-          step(0, 1);
-          if (was_open) open_bar_popup(true);
-        }
-        return true;
-      }
-      case VK_LEFT:
-        if (top >= (m_bar_mode ? 2 : 1)) {
-          close_from(top);
-        } else if (m_bar_mode) {
-          bool was_open = m_levels.size() > 1;
-          step(0, -1);
-          if (was_open) open_bar_popup(true);
-        }
-        return true;
-      case VK_RETURN:
-        activate(top);
-        return true;
+      case VK_DOWN: key_up_down(top, in.vk == VK_DOWN ? 1 : -1); return true;
+      case VK_RIGHT: key_right(top); return true;
+      case VK_LEFT: key_left(top); return true;
+      case VK_RETURN: activate(top); return true;
     }
-    // Text typed without keys may carry several characters.
-    if (in.text_known && !in.text.empty()) {
-      for (std::size_t i = 0; i < in.text.size() && !m_done;) {
-        char32_t c = utf8::to_lower(utf8::decode(in.text, i));
-        mnemonic(static_cast<int>(m_levels.size()) - 1, c);
-      }
-      return true;
-    }
-    char32_t c = char_of_key(in);
-    if (c != 0) mnemonic(top, c);
+    typed(in, top);
     return true;
   }
 
 private:
   bool is_bar(int li) const { return m_bar_mode && li == 0; }
+
+  // -- Pointer ---------------------------------------------------------------
+  void press(int li, POINT p) {
+    if (li < 0) {
+      // A press outside every menu closes it; the press is spent.
+      finish(0);
+      return;
+    }
+    if (!is_bar(li)) {
+      hover(li, p);
+      return;
+    }
+    int item = item_at(li, p);
+    if (item >= 0 && item == m_levels[0].hot && m_levels.size() > 1) {
+      finish(0);  // a second press on the open title closes it
+    } else if (item >= 0) {
+      set_hot(0, item);
+      open_bar_popup(false);
+    }
+  }
+
+  // Letting go of a button over an item chooses it, when that button may choose.
+  void release(int li, POINT p, MouseButton button) {
+    bool may_choose = button == MouseButton::Left || (m_flags & TPM_RIGHTBUTTON) ||
+                      (button == MouseButton::Right && m_bar_mode);
+    if (li < 0 || is_bar(li) || !may_choose) return;
+    const MenuItem* it = item_of(li, item_at(li, p));
+    if (it && it->selectable() && !it->submenu) finish(it->id);
+  }
+
+  // -- Keys ------------------------------------------------------------------
+  // Esc closes the innermost popup; on the bar alone or on the root popup it
+  // ends the menu.
+  void key_escape(int top) {
+    if (top >= 1)
+      close_from(top);
+    else
+      finish(0);
+  }
+
+  void key_up_down(int top, int dir) {
+    if (is_bar(top))
+      open_bar_popup(true);
+    else
+      step(top, dir);
+  }
+
+  // Right opens the hot item's submenu, else moves along the bar.
+  void key_right(int top) {
+    const MenuItem* it = item_of(top, m_levels[static_cast<std::size_t>(top)].hot);
+    if (!is_bar(top) && it && it->submenu && it->selectable())
+      open_sub(top, true);
+    else if (m_bar_mode)
+      step_bar(1);
+  }
+
+  // Left closes a submenu, else moves along the bar.
+  void key_left(int top) {
+    if (top >= (m_bar_mode ? 2 : 1))
+      close_from(top);
+    else if (m_bar_mode)
+      step_bar(-1);
+  }
+
+  // The next title of the bar, with its popup open when one was.
+  void step_bar(int dir) {
+    bool was_open = m_levels.size() > 1;
+    step(0, dir);
+    if (was_open) open_bar_popup(true);
+  }
+
+  // A character key is a mnemonic; text typed without keys may carry several.
+  void typed(const KeyInput& in, int top) {
+    if (in.text_known && !in.text.empty()) {
+      for (std::size_t i = 0; i < in.text.size() && !m_done;) {
+        char32_t c = utf8::to_lower(utf8::decode(in.text, i));
+        mnemonic(static_cast<int>(m_levels.size()) - 1, c);
+      }
+      return;
+    }
+    if (char32_t c = char_of_key(in); c != 0) mnemonic(top, c);
+  }
 
   Menu* menu_of(int li) const { return find_menu(m_levels[static_cast<std::size_t>(li)].menu); }
 
