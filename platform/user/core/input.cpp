@@ -251,66 +251,75 @@ static bool convert_key(QueueEntry& e) {
   return true;
 }
 
-bool convert_input(QueueEntry& e) {
-  if (e.kind == QueueEntry::Kind::Key) return convert_key(e);
+namespace {
+
+// The wheel turns for the focus, else for the active window.
+bool convert_wheel(QueueEntry& e) {
   UserState& s = user_state();
   const MouseInput& in = e.mouse;
-  s.cursor_pos = in.screen;
-  if (in.action == MouseAction::Down || in.action == MouseAction::Up)
-    if (UINT vk = button_vk(in.button)) set_key(s.keys, vk, in.action == MouseAction::Down);
-  if (in.action == MouseAction::Down) s.alt_alone = false;
-  UINT cmsg = client_message(in);
+  Window* target = own_window(s.focus);
+  if (target == nullptr) target = own_window(s.active);
+  if (target == nullptr) return false;
+  e.msg = MSG{target->handle, WM_MOUSEWHEEL,
+              MAKEWPARAM(static_cast<WORD>(mouse_key_flags()), static_cast<WORD>(in.wheel)),
+              point_lparam(in.screen), static_cast<DWORD>(e.time), in.screen, 0};
+  return true;
+}
 
-  if (in.action == MouseAction::Wheel) {
-    Window* target = own_window(s.focus);
-    if (target == nullptr) target = own_window(s.active);
-    if (target == nullptr) return false;
-    e.msg = MSG{target->handle, WM_MOUSEWHEEL,
-                MAKEWPARAM(static_cast<WORD>(mouse_key_flags()), static_cast<WORD>(in.wheel)),
-                point_lparam(in.screen), static_cast<DWORD>(e.time), in.screen, 0};
-    return true;
+// A press in a window of an inactive top-level window: WM_MOUSEACTIVATE
+// decides whether it activates and whether the press is eaten. False when
+// the press goes no further (eaten, or the window is gone).
+bool mouse_activate(Window* target, LRESULT hit, UINT cmsg) {
+  HWND hwnd = target->handle;
+  Window* root = root_of(target);
+  if (user_state().active == root->handle) return true;
+  LRESULT ma = send_message(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->handle),
+                            MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(cmsg)));
+  if (!root->alive || own_window(hwnd) == nullptr) return false;
+  if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) activate_window(root, true, true);
+  if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
+  return own_window(hwnd) != nullptr;
+}
+
+// Without a capture the pointer's input goes to the deepest window under it
+// that does not answer HTTRANSPARENT, after WM_SETCURSOR and, for a press,
+// activation. Null when it goes nowhere (no window there, the owner of a
+// modal window, eaten by activation, the window gone meanwhile); `hit` is
+// the window's WM_NCHITTEST answer.
+Window* pointer_target(const QueueEntry& e, UINT cmsg, LRESULT& hit) {
+  UserState& s = user_state();
+  const MouseInput& in = e.mouse;
+  Window* top = e.native != 0 ? window_for_native(e.native) : own_toplevel_at(in.screen);
+  if (top == nullptr || !top->visible_flag()) return nullptr;
+  s.pointer_native = top->top->native;
+  Window* target = deepest_at(top, in.screen);
+  for (;;) {
+    hit = send_message(target, WM_NCHITTEST, 0, point_lparam(in.screen));
+    if (!target->alive) return nullptr;
+    if (hit != HTTRANSPARENT) break;
+    target = deepest_under(target, in.screen);
+    if (target == nullptr) return nullptr;
   }
-
-  Window* target = own_window(s.capture);
-  LRESULT hit = HTCLIENT;
-  if (target == nullptr) {
-    Window* top = e.native != 0 ? window_for_native(e.native) : own_toplevel_at(in.screen);
-    if (top == nullptr || !top->visible_flag()) return false;
-    if (s.pointer_native != top->top->native) {
-      s.pointer_native = top->top->native;
-    }
-    target = deepest_at(top, in.screen);
-    for (;;) {
-      hit = send_message(target, WM_NCHITTEST, 0, point_lparam(in.screen));
-      if (!target->alive) return false;
-      if (hit != HTTRANSPARENT) break;
-      target = deepest_under(target, in.screen);
-      if (target == nullptr) return false;
-    }
-    HWND hwnd = target->handle;
-    if (root_of(target)->style & WS_DISABLED) {
-      // The owner of a modal window: the press only rings.
-      send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
-                   MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(cmsg)));
-      if (in.action == MouseAction::Down) MessageBeep(0);
-      return false;
-    }
+  HWND hwnd = target->handle;
+  if (root_of(target)->style & WS_DISABLED) {
+    // The owner of a modal window: the press only rings.
     send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
-                 MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(cmsg)));
-    if (own_window(hwnd) == nullptr) return false;
-    if (in.action == MouseAction::Down) {
-      Window* root = root_of(target);
-      if (s.active != root->handle) {
-        LRESULT ma = send_message(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->handle),
-                                  MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(cmsg)));
-        if (!root->alive || own_window(hwnd) == nullptr) return false;
-        if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) activate_window(root, true, true);
-        if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
-        if (own_window(hwnd) == nullptr) return false;
-      }
-    }
+                 MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(cmsg)));
+    if (in.action == MouseAction::Down) MessageBeep(0);
+    return nullptr;
   }
+  send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+               MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(cmsg)));
+  if (own_window(hwnd) == nullptr) return nullptr;
+  if (in.action == MouseAction::Down && !mouse_activate(target, hit, cmsg)) return nullptr;
+  return target;
+}
 
+// The message itself: client coordinates in the client area, screen
+// coordinates and the hit code elsewhere; a second press in time is a
+// double click (in the client area only for CS_DBLCLKS classes).
+MSG mouse_message(const QueueEntry& e, Window* target, LRESULT hit, UINT cmsg) {
+  const MouseInput& in = e.mouse;
   MSG m;
   m.hwnd = target->handle;
   m.time = static_cast<DWORD>(e.time);
@@ -332,7 +341,27 @@ bool convert_input(QueueEntry& e) {
     m.wParam = static_cast<WPARAM>(hit);
     m.lParam = point_lparam(in.screen);
   }
-  e.msg = m;
+  return m;
+}
+
+}  // namespace
+
+bool convert_input(QueueEntry& e) {
+  if (e.kind == QueueEntry::Kind::Key) return convert_key(e);
+  UserState& s = user_state();
+  const MouseInput& in = e.mouse;
+  s.cursor_pos = in.screen;
+  if (in.action == MouseAction::Down || in.action == MouseAction::Up)
+    if (UINT vk = button_vk(in.button)) set_key(s.keys, vk, in.action == MouseAction::Down);
+  if (in.action == MouseAction::Down) s.alt_alone = false;
+  if (in.action == MouseAction::Wheel) return convert_wheel(e);
+
+  const UINT cmsg = client_message(in);
+  LRESULT hit = HTCLIENT;
+  Window* target = own_window(s.capture);
+  if (target == nullptr) target = pointer_target(e, cmsg, hit);
+  if (target == nullptr) return false;
+  e.msg = mouse_message(e, target, hit, cmsg);
   return true;
 }
 

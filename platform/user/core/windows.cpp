@@ -140,6 +140,92 @@ void free_window(Window* w) {
   release_window(w);
 }
 
+// A child's parent window (a child of the desktop becomes a top-level
+// window instead) or a top-level window's owner (the root of the window
+// given). False when the window given is not one of this process's.
+bool resolve_parent(DWORD& style, HWND parent, Window*& parent_w, HWND& owner) {
+  if (style & WS_CHILD) {
+    parent_w = own_window(parent);
+    if (parent_w == nullptr) return false;
+    if (parent_w->desktop) {
+      parent_w = nullptr;
+      style &= ~WS_CHILD;
+    }
+  } else if (parent != nullptr) {
+    Window* p = own_window(parent);
+    if (p == nullptr) return false;
+    if (!p->desktop) owner = root_of(p)->handle;
+  }
+  return true;
+}
+
+// A new top-level window: topmost when asked or when its owner is, with its
+// native window from the display, on top of its band.
+void open_toplevel(Window* w, LPCSTR caption) {
+  w->top = std::make_unique<TopLevel>();
+  Window* ow = own_window(w->owner);
+  w->top->topmost = (w->ex_style & WS_EX_TOPMOST) || (ow && ow->top && ow->top->topmost);
+  if (w->top->topmost) w->ex_style |= WS_EX_TOPMOST;
+  update_insets(w);
+  WindowSpec plan;
+  plan.rect = native_rect(w);
+  plan.caption = caption && !IS_INTRESOURCE(caption) ? caption : "";
+  plan.class_name = w->cls->name;
+  plan.decoration = decoration_for(w->style);
+  plan.kind = kind_for(w->style, w->ex_style, w->owner != nullptr);
+  plan.owner = (ow && ow->top) ? ow->top->native : 0;
+  plan.topmost = w->top->topmost;
+  w->top->native = backend().create_window(plan);
+  register_native(w);
+  w->top->normal_rect = w->rect;
+  resize_surface(w);
+  insert_toplevel(w);
+}
+
+// WM_NCCREATE, WM_CREATE, the first WM_SIZE and WM_MOVE and the parent's
+// notification. False when the window refused to be made (it is destroyed)
+// or was destroyed meanwhile.
+bool send_create_messages(Window* w, CREATESTRUCT& cs) {
+  HWND hwnd = w->handle;
+  if (!send_message(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    if (Window* d = own_window(hwnd); d != nullptr) {
+      d->destroying = true;
+      send_message(d, WM_NCDESTROY, 0, 0);
+      if (d->alive) free_window(d);
+    }
+    return false;
+  }
+  if (own_window(hwnd) == nullptr) return false;
+  update_insets(w);
+  if (w->top) sync_native_geometry(w);
+  if (send_message(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    if (Window* d = own_window(hwnd); d != nullptr && !d->destroying) DestroyWindow(hwnd);
+    return false;
+  }
+  if (own_window(hwnd) == nullptr) return false;
+  send_move_size(w, false, true);
+  send_move_size(w, true, false);
+  if (own_window(hwnd) == nullptr) return false;
+  notify_parent(w, WM_CREATE);
+  if (own_window(hwnd) == nullptr) return false;
+  if (w->top) push_size_limits(w);
+  return own_window(hwnd) != nullptr;
+}
+
+// WS_VISIBLE (with WS_MAXIMIZE or WS_MINIMIZE) at creation shows the window.
+void show_created(Window* w, DWORD show_bits) {
+  if (!(show_bits & WS_VISIBLE)) return;
+  if (w->top) {
+    int cmd = (show_bits & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+              : (show_bits & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                          : SW_SHOW;
+    show_window(w, cmd);
+  } else {
+    set_window_pos(w, nullptr, 0, 0, 0, 0,
+                   SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 }  // namespace
 
 HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD style, int x, int y,
@@ -148,18 +234,7 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD styl
   if (!cls) return nullptr;
   Window* parent_w = nullptr;
   HWND owner = nullptr;
-  if (style & WS_CHILD) {
-    parent_w = own_window(parent);
-    if (parent_w == nullptr) return nullptr;
-    if (parent_w->desktop) {
-      parent_w = nullptr;
-      style &= ~WS_CHILD;
-    }
-  } else if (parent != nullptr) {
-    Window* p = own_window(parent);
-    if (p == nullptr) return nullptr;
-    if (!p->desktop) owner = root_of(p)->handle;
-  }
+  if (!resolve_parent(style, parent, parent_w, owner)) return nullptr;
   bool top_level = parent_w == nullptr;
   if (top_level && is_overlapped(style)) style |= WS_CAPTION | WS_CLIPSIBLINGS;
 
@@ -187,24 +262,7 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD styl
   w->rect = RECT{x, y, x + cx, y + cy};
 
   if (top_level) {
-    w->top = std::make_unique<TopLevel>();
-    Window* ow = own_window(owner);
-    w->top->topmost = (ex_style & WS_EX_TOPMOST) || (ow && ow->top && ow->top->topmost);
-    if (w->top->topmost) w->ex_style |= WS_EX_TOPMOST;
-    update_insets(w);
-    WindowSpec plan;
-    plan.rect = native_rect(w);
-    plan.caption = caption && !IS_INTRESOURCE(caption) ? caption : "";
-    plan.class_name = cls->name;
-    plan.decoration = decoration_for(w->style);
-    plan.kind = kind_for(w->style, w->ex_style, owner != nullptr);
-    plan.owner = (ow && ow->top) ? ow->top->native : 0;
-    plan.topmost = w->top->topmost;
-    w->top->native = backend().create_window(plan);
-    register_native(w);
-    w->top->normal_rect = w->rect;
-    resize_surface(w);
-    insert_toplevel(w);
+    open_toplevel(w, caption);
   } else {
     update_insets(w);
     parent_w->children.push_back(w);  // new children go to the bottom: creation order is tab order
@@ -223,45 +281,10 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD styl
   cs.lpszName = caption;
   cs.lpszClass = class_name;
   cs.dwExStyle = ex_style;
-
-  auto fail = [&]() -> HWND {
-    if (Window* d = own_window(hwnd); d != nullptr && !d->destroying) DestroyWindow(hwnd);
-    return nullptr;
-  };
-  if (!send_message(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (Window* d = own_window(hwnd); d != nullptr) {
-      d->destroying = true;
-      send_message(d, WM_NCDESTROY, 0, 0);
-      if (d->alive) free_window(d);
-    }
-    return nullptr;
-  }
-  if (own_window(hwnd) == nullptr) return nullptr;
-  update_insets(w);
-  if (w->top) sync_native_geometry(w);
-  if (send_message(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) return fail();
-  if (own_window(hwnd) == nullptr) return nullptr;
-  send_move_size(w, false, true);
-  send_move_size(w, true, false);
-  if (own_window(hwnd) == nullptr) return nullptr;
-  notify_parent(w, WM_CREATE);
-  if (own_window(hwnd) == nullptr) return nullptr;
-  if (w->top) push_size_limits(w);
-  if (own_window(hwnd) == nullptr) return nullptr;
+  if (!send_create_messages(w, cs)) return nullptr;
   invalidate_all(w, true);
   invalidate_nc(w);
-
-  if (show_bits & WS_VISIBLE) {
-    if (top_level) {
-      int cmd = (show_bits & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
-                : (show_bits & WS_MINIMIZE) ? SW_SHOWMINIMIZED
-                                            : SW_SHOW;
-      show_window(w, cmd);
-    } else {
-      set_window_pos(w, nullptr, 0, 0, 0, 0,
-                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
+  show_created(w, show_bits);
   return own_window(hwnd) ? hwnd : nullptr;
 }
 
