@@ -65,7 +65,7 @@ void VideoPlayer::tick(std::int64_t time_ms) {
 void VideoPlayer::show_frame(std::int64_t time_ms) {
   int w = m_size.cx > 0 ? m_size.cx : 0, h = m_size.cy > 0 ? m_size.cy : 0;
   m_last_time_ms = time_ms;
-  if (w > platform::kOverlayMaxWidth || h > platform::kOverlayMaxHeight || w * h == 0) {
+  if (w > win::OVERLAY_MAX_WIDTH || h > win::OVERLAY_MAX_HEIGHT || w * h == 0) {
     // Larger than the plane (cropped there) or empty: through the picture.
     render(time_ms);
     publish();

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "driver_ops.h"
-#include "overlay/overlay.h"
 
 #include <win/base.h>
 #include <win/dialogs.h>
+#include <win/overlay.h>
 
 #include <cstdint>
 #include <functional>
@@ -67,7 +67,7 @@ class VideoPlayer {
   void show_frame(std::int64_t time_ms);
 
   DriverOps& m_driver;
-  platform::OverlayWriter m_writer;
+  win::OverlayWriter m_writer;
   Picture m_frame;
   win::POINT m_origin;
   win::SIZE m_size;

@@ -4,9 +4,8 @@
 #include "driver_ops.h"
 #include "player.h"
 
-#include "backend/backend.h"
-
 #include <win/gdi.h>
+#include <win/overlay.h>
 #include <win/user.h>
 
 #include <map>
@@ -28,7 +27,7 @@ struct VideoWindow {
 };
 
 // The clock the window's timers run on (milliseconds).
-std::int64_t timer_clock() { return platform::has_backend() ? platform::backend().now_ms() : 0; }
+std::int64_t timer_clock() { return GetDisplayTime(); }
 
 // Frames follow a fixed grid from the start (start + n x 40 ms): each tick
 // sets the timer to the next point of the grid, so the lateness of one tick
@@ -60,7 +59,7 @@ void sync_place(HWND hwnd, VideoWindow& w) {
 }
 
 void show_on_desktop(bool on) {
-  if (platform::has_backend()) platform::backend().overlay_on_desktop(on);
+  ShowOverlayOnDesktop(on ? TRUE : FALSE);
 }
 
 LRESULT on_start(HWND hwnd, VideoWindow& w) {

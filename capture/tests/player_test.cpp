@@ -6,6 +6,8 @@
 #include "player.h"
 #include "sim_signal.h"
 
+#include "overlay/overlay.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/private_shm.h"

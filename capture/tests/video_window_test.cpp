@@ -9,12 +9,13 @@
 #include "video_window.h"
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 #include "gdi/bitmap.h"
 #include "overlay/overlay.h"
 
 #include <win/gdi.h>
 #include <win/modules.h>
+#include <win/overlay.h>
 #include <win/user.h>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using namespace win;
 
 namespace {
 
-constexpr std::uint32_t kMagenta = platform::kOverlayKeyPixel;
+constexpr std::uint32_t kMagenta = win::OVERLAY_KEY_PIXEL;
 constexpr std::uint32_t kGreyPixel = 0x00808080;
 
 LRESULT CALLBACK plain_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(h, m, wp, lp); }

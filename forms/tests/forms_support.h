@@ -6,7 +6,7 @@
 #include <forms/forms.h>
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 #include "gdi/surface.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "panel_state.h"
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 #include "artwork/manifest.h"
 #include "platform/tests/test_support.h"
 

@@ -13,7 +13,7 @@
 #include "quick_channel_form.h"
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 
 #include <gtest/gtest.h>
 

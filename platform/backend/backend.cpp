@@ -1,8 +1,9 @@
 // Choosing the display: the headless one when a test asks for it, the X11
-// one when $DISPLAY names a server, else a clear stop.
+// one when $DISPLAY names a server, else a clear stop; and the display calls
+// of <win/overlay.h>.
 #include "backend/backend.h"
 
-#include "user/core.h"
+#include <win/overlay.h>
 
 #include <poll.h>
 
@@ -23,6 +24,11 @@ namespace {
 std::unique_ptr<Backend>& current() {
   static std::unique_ptr<Backend> backend;
   return backend;
+}
+
+DisplayClient& client() {
+  static DisplayClient installed;
+  return installed;
 }
 
 [[noreturn]] void stop(const char* what, const char* detail) {
@@ -64,10 +70,12 @@ bool Backend::wait_for_descriptors(std::span<pollfd> own, int timeout_ms) {
   return ran;
 }
 
+void set_display_client(const DisplayClient& c) { client() = c; }
+
 void use_backend(std::unique_ptr<Backend> backend) {
-  if (current()) reset_window_system();
+  if (current() && client().reset) client().reset();
   current() = std::move(backend);
-  if (current()) current()->set_events(&core_events());
+  if (current() && client().events) current()->set_events(&client().events());
 }
 
 void use_headless_display(int width, int height) {
@@ -91,3 +99,13 @@ Backend& backend() {
 }
 
 }  // namespace platform
+
+namespace win {
+
+void ShowOverlayOnDesktop(BOOL on) {
+  if (platform::has_backend()) platform::backend().overlay_on_desktop(on != FALSE);
+}
+
+std::int64_t GetDisplayTime() { return platform::has_backend() ? platform::backend().now_ms() : 0; }
+
+}  // namespace win

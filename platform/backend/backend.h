@@ -368,6 +368,15 @@ void use_backend(std::unique_ptr<Backend> backend);
 // True once a display has been chosen.
 bool has_backend();
 
+// The window system that runs on the display: every display chosen gets its
+// event sink, and it is reset before the display changes. The window core
+// installs itself here when the library loads.
+struct DisplayClient {
+  Events& (*events)() = nullptr;
+  void (*reset)() = nullptr;
+};
+void set_display_client(const DisplayClient& client);
+
 // Made by the display folders (backend/headless, backend/x11). The X11
 // factory returns nullptr with a message in `error` when it cannot connect.
 std::unique_ptr<Backend> make_headless_backend(int width, int height);

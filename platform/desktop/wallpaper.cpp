@@ -7,7 +7,7 @@
 #include <win/wallpaper.h>
 
 #include "backend/backend.h"
-#include "desktop/registry.h"
+#include "registry/registry.h"
 #include "files/paths.h"
 #include "gdi/bmp.h"
 

@@ -1,6 +1,6 @@
 // The files area of the platform API.
+#include "files/last_error.h"
 #include "files/paths.h"
-#include "system/internal.h"
 
 #include <win/files.h>
 #include <win/system.h>

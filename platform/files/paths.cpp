@@ -1,7 +1,9 @@
-// Windows-path mapping and the program and current folders.
+// Windows-path mapping, the program and current folders, and the
+// platform's own folder.
 #include "files/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +38,36 @@ std::string find_nocase(const std::string& dir, std::string_view name) {
   return best;
 }
 
+std::string config_home() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') {
+    struct passwd* pw = ::getpwuid(::getuid());
+    home = pw ? pw->pw_dir : nullptr;
+  }
+  if (!home || home[0] != '/') return {};
+  return std::string(home) + "/.config";
+}
+
+// mkdir -p; true when `dir` is a folder afterwards.
+bool make_dirs(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  std::string parent = parent_of(dir);
+  if (parent != dir && !make_dirs(parent)) return false;
+  if (::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return false;
+}
+
 }  // namespace
+
+std::string windows_directory() {
+  std::string base = config_home();
+  if (base.empty()) return {};
+  std::string dir = base + "/telvana/windows";
+  return make_dirs(dir) ? dir : std::string();
+}
 
 bool equal_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -57,6 +57,11 @@ std::string parent_of(std::string_view posix_path);
 // The last component of a POSIX path.
 std::string_view base_name(std::string_view posix_path);
 
+// The platform's own folder (see GetWindowsDirectoryA), created on demand;
+// empty when it cannot be made. Read from the environment on every call, so
+// a test that points XDG_CONFIG_HOME elsewhere is obeyed at once.
+std::string windows_directory();
+
 // ASCII case-insensitive equality, the rule every name lookup of the
 // platform uses (file names, settings sections and keys, module names).
 bool equal_nocase(std::string_view a, std::string_view b);

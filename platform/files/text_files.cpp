@@ -4,8 +4,8 @@
 
 #include "files/descriptors.h"
 #include "files/encoding.h"
+#include "files/last_error.h"
 #include "files/paths.h"
-#include "system/internal.h"
 
 #include <win/files.h>
 #include <win/system.h>

@@ -1,5 +1,5 @@
 // Bitmaps: creation (plain, compatible, DIB sections), DIB transfers
-// (GetDIBits, SetDIBits, StretchDIBits, SetDIBitsToDevice), loading .bmp
+// (GetDIBits, SetDIBits, StretchDIBits), loading .bmp
 // files with LoadImage, and the bitmap helpers of bitmap.h.
 //
 // Every bitmap is stored as 32-bit pixels; a "1-bit" bitmap holds only black
@@ -12,7 +12,6 @@
 #include "gdi/bmp.h"
 #include "gdi/dc.h"
 #include "gdi/png.h"
-#include "user/resource_icon.h"
 
 #include <win/system.h>
 
@@ -30,6 +29,7 @@ using namespace platform::gdi;
 
 thread_local ImageLoadError t_error_kind = ImageLoadError::none;
 thread_local std::string t_error;
+IconLoader g_icon_loader = nullptr;
 
 bool valid_size(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxBmpSide && h <= kMaxBmpSide &&
@@ -124,6 +124,8 @@ Surface scale_surface(const Surface& src, int cx, int cy) {
 
 ImageLoadError last_image_error_kind() { return t_error_kind; }
 const char* last_image_error() { return t_error.c_str(); }
+
+void set_icon_loader(IconLoader loader) { g_icon_loader = loader; }
 
 }  // namespace platform
 
@@ -266,20 +268,6 @@ int StretchDIBits(HDC h, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
   return static_cast<int>(rows);
 }
 
-int SetDIBitsToDevice(HDC h, int xd, int yd, DWORD w, DWORD ht, int xs, int ys, UINT, UINT lines,
-                      LPCVOID bits, const BITMAPINFO* info, UINT usage) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || !info || w > static_cast<DWORD>(kMaxBmpSide) || ht > static_cast<DWORD>(kMaxBmpSide)) return 0;
-  ImageResult r = decode_caller_dib(info, bits, lines, usage);
-  if (!r) return 0;
-  const Surface& src = r.image->pixels;
-  const int wi = static_cast<int>(w), hi = static_cast<int>(ht);
-  const int top = info->bmiHeader.biHeight < 0 ? ys : src.height - ys - hi;
-  BlitSource s{&src, RECT{xs, top, xs + wi, top + hi}, false, 0xFFFFFF};
-  blit(*dc, to_device(*dc, RECT{xd, yd, xd + wi, yd + hi}), &s, SRCCOPY, COLORONCOLOR);
-  return static_cast<int>(lines);
-}
-
 HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
   if (type != IMAGE_BITMAP && type != IMAGE_ICON && type != IMAGE_CURSOR) {
     set_error(ImageLoadError::unsupported, "no such image type", ERROR_INVALID_PARAMETER);
@@ -293,19 +281,22 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) 
   const std::string path = map_path(name);
   if (type != IMAGE_BITMAP) {
     // Icons and cursors come at the size of the file's image nearest 32 x 32.
-    IconFileResult icon = load_icon_file(path);
-    if (!icon) {
+    if (!g_icon_loader) {
+      set_error(ImageLoadError::unsupported, "icons and cursors need the window system", ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    IconLoad icon = g_icon_loader(path, type == IMAGE_CURSOR);
+    if (!icon.icon && !icon.decoded) {
       set_file_error(path, icon.error);
       return nullptr;
     }
-    HICON h = make_icon(*icon.image, type == IMAGE_CURSOR);
-    if (!h) {
+    if (!icon.icon) {
       set_error(ImageLoadError::invalid, path + ": the picture makes no icon", ERROR_INVALID_PARAMETER);
       return nullptr;
     }
     t_error_kind = ImageLoadError::none;
     t_error.clear();
-    return reinterpret_cast<HANDLE>(h);
+    return reinterpret_cast<HANDLE>(icon.icon);
   }
   ImageResult r = load_bmp_file(path, kMaxPicturePixels);
   if (!r) {

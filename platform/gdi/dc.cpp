@@ -507,18 +507,6 @@ DWORD GetObjectType(HGDIOBJ h) {
   return 0;
 }
 
-HGDIOBJ GetCurrentObject(HDC h, UINT type) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc) return nullptr;
-  switch (type) {
-    case OBJ_BRUSH: return reinterpret_cast<HGDIOBJ>(dc->st.brush);
-    case OBJ_PEN: return reinterpret_cast<HGDIOBJ>(dc->st.pen);
-    case OBJ_FONT: return reinterpret_cast<HGDIOBJ>(dc->st.font);
-    case OBJ_BITMAP: return reinterpret_cast<HGDIOBJ>(dc->st.bitmap);
-    default: return nullptr;
-  }
-}
-
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
   auto* p = new Pen;
@@ -528,21 +516,9 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   return reinterpret_cast<HPEN>(register_object(p));
 }
 
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-  return lp ? CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : nullptr;
-}
-
 HBRUSH CreateSolidBrush(COLORREF color) {
   auto* b = new Brush;
   b->color = color & 0xFFFFFF;
-  return reinterpret_cast<HBRUSH>(register_object(b));
-}
-
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb || (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL)) return nullptr;
-  auto* b = new Brush;
-  b->style = lb->lbStyle;
-  b->color = lb->lbColor & 0xFFFFFF;
   return reinterpret_cast<HBRUSH>(register_object(b));
 }
 
@@ -567,7 +543,6 @@ T get_state(HDC h, T DcState::*field, std::type_identity_t<T> fail) {
 COLORREF SetTextColor(HDC h, COLORREF c) { return set_state(h, &DcState::text_color, c, true, CLR_INVALID); }
 COLORREF GetTextColor(HDC h) { return get_state(h, &DcState::text_color, CLR_INVALID); }
 COLORREF SetBkColor(HDC h, COLORREF c) { return set_state(h, &DcState::bk_color, c, true, CLR_INVALID); }
-COLORREF GetBkColor(HDC h) { return get_state(h, &DcState::bk_color, CLR_INVALID); }
 
 int SetBkMode(HDC h, int mode) {
   return set_state(h, &DcState::bk_mode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
@@ -581,9 +556,6 @@ int SetStretchBltMode(HDC h, int mode) {
   return set_state(h, &DcState::stretch_mode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
 int GetStretchBltMode(HDC h) { return get_state(h, &DcState::stretch_mode, 0); }
-
-UINT SetTextAlign(HDC h, UINT align) { return set_state(h, &DcState::text_align, align, true, GDI_ERROR); }
-UINT GetTextAlign(HDC h) { return get_state(h, &DcState::text_align, GDI_ERROR); }
 
 namespace {
 BOOL set_point(HDC h, POINT DcState::*field, int x, int y, bool offset, POINT* old) {
@@ -599,12 +571,6 @@ BOOL set_point(HDC h, POINT DcState::*field, int x, int y, bool offset, POINT* o
   }
   return TRUE;
 }
-BOOL get_point(HDC h, POINT DcState::*field, POINT* out) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || !out) return FALSE;
-  *out = dc->st.*field;
-  return TRUE;
-}
 }  // namespace
 
 BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* old) {
@@ -613,11 +579,9 @@ BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* old) {
 BOOL OffsetViewportOrgEx(HDC h, int dx, int dy, POINT* old) {
   return set_point(h, &DcState::viewport_org, dx, dy, true, old);
 }
-BOOL GetViewportOrgEx(HDC h, POINT* org) { return get_point(h, &DcState::viewport_org, org); }
 BOOL SetWindowOrgEx(HDC h, int x, int y, POINT* old) {
   return set_point(h, &DcState::window_org, x, y, false, old);
 }
-BOOL GetWindowOrgEx(HDC h, POINT* org) { return get_point(h, &DcState::window_org, org); }
 
 int IntersectClipRect(HDC h, int l, int t, int r, int b) {
   DeviceContext* dc = dc_from(h);
@@ -669,14 +633,6 @@ BOOL PtVisible(HDC h, int x, int y) {
   if (!dc) return FALSE;
   POINT p = to_device(*dc, x, y);
   return visible(*dc, p.x, p.y) ? TRUE : FALSE;
-}
-
-BOOL RectVisible(HDC h, const RECT* rect) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || !rect) return FALSE;
-  bool any = false;
-  for_each_clip(*dc, to_device(*dc, *rect), [&](const RECT&) { any = true; });
-  return any ? TRUE : FALSE;
 }
 
 DWORD GetSysColor(int index) {

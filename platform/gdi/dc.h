@@ -72,7 +72,6 @@ struct DcState {
   int bk_mode = win::OPAQUE;
   int rop2 = win::R2_COPYPEN;
   int stretch_mode = win::BLACKONWHITE;
-  win::UINT text_align = 0;
   int char_extra = 0;  // pixels added to every character's advance
   win::POINT pos;
   win::POINT viewport_org;

@@ -289,14 +289,6 @@ BOOL LineTo(HDC h, int x, int y) {
   return TRUE;
 }
 
-BOOL Polyline(HDC h, const POINT* pts, int n) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc || !pts || n < 2) return FALSE;
-  for (int i = 0; i + 1 < n; ++i)
-    stroke(*dc, to_device(*dc, pts[i].x, pts[i].y), to_device(*dc, pts[i + 1].x, pts[i + 1].y));
-  return TRUE;
-}
-
 BOOL Polygon(HDC h, const POINT* pts, int n) {
   DeviceContext* dc = dc_from(h);
   if (!dc || !pts || n < 2) return FALSE;

@@ -436,17 +436,4 @@ BOOL GetTextMetrics(HDC h, TEXTMETRICA* tm) {
   return TRUE;
 }
 
-int GetTextFace(HDC h, int size, LPSTR name) {
-  DeviceContext* dc = dc_from(h);
-  if (!dc) return 0;
-  Font& font = dc->st.font ? *dc->st.font : *default_font();
-  const std::string face(font.lf.lfFaceName, strnlen(font.lf.lfFaceName, LF_FACESIZE));
-  if (!name) return static_cast<int>(face.size()) + 1;
-  if (size <= 0) return 0;
-  const std::size_t n = std::min(face.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(name, face.data(), n);
-  name[n] = 0;
-  return static_cast<int>(n) + 1;
-}
-
 }  // namespace win

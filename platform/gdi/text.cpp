@@ -223,24 +223,8 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text
   for (std::size_t i = 0; i < s.size(); ++i) width += adv[i] = dx ? dx[starts[i]] : fi.advance(s[i]) + dc->st.char_extra;
 
   const FontMetrics& m = fi.metrics();
-  const UINT align = dc->st.text_align;
-  if (align & TA_UPDATECP) x = dc->st.pos.x, y = dc->st.pos.y;
-  int left = x;
-  switch (align & TA_CENTER) {
-    case TA_RIGHT: left = x - width; break;
-    case TA_CENTER: left = x - width / 2; break;
-    default: break;
-  }
-  int top = y;
-  switch (align & TA_BASELINE) {
-    case TA_BASELINE: top = y - m.ascent; break;
-    case TA_BOTTOM: top = y - m.height; break;
-    default: break;
-  }
-  if (align & TA_UPDATECP) {
-    if ((align & TA_CENTER) == TA_LEFT) dc->st.pos.x = x + width;
-    else if ((align & TA_CENTER) == TA_RIGHT) dc->st.pos.x = x - width;
-  }
+  // (x, y) is the text's top-left corner.
+  const int left = x, top = y;
 
   RECT dev_rect{};
   if (rect) dev_rect = to_device(*dc, *rect);
@@ -405,11 +389,6 @@ int SetTextCharacterExtra(HDC h, int extra) {
   const int old = dc->st.char_extra;
   dc->st.char_extra = extra;
   return old;
-}
-
-int GetTextCharacterExtra(HDC h) {
-  DeviceContext* dc = dc_from(h);
-  return dc ? dc->st.char_extra : static_cast<int>(0x80000000);
 }
 
 }  // namespace win

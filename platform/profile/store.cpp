@@ -2,8 +2,8 @@
 #include "profile/store.h"
 
 #include "files/descriptors.h"
+#include "files/last_error.h"
 #include "files/paths.h"
-#include "system/internal.h"
 
 #include <win/system.h>
 

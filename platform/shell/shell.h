@@ -15,6 +15,5 @@ std::vector<std::string> split_command_line(std::string_view parameters);
 // The program that opens documents and folders ("/usr/bin/xdg-open" unless
 // changed); a path that does not exist means there is none.
 void set_document_opener(std::string path);
-const std::string& document_opener();
 
 }  // namespace platform

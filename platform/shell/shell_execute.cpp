@@ -6,7 +6,7 @@
 
 #include "files/paths.h"
 #include "shell/shell.h"
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -192,7 +192,6 @@ int spawn(const std::vector<std::string>& argv, const std::string& workdir, int 
 }  // namespace
 
 void set_document_opener(std::string path) { opener() = std::move(path); }
-const std::string& document_opener() { return opener(); }
 
 }  // namespace platform
 

@@ -1,6 +1,5 @@
 // The system area's internal services for the rest of the platform and for
-// tests: the platform's folder, errno translation, the platform-family
-// setting, the tick source, and time formatting.
+// tests: the platform-family setting, the tick source, and time formatting.
 #pragma once
 
 #include <win/base.h>
@@ -10,18 +9,6 @@
 #include <string_view>
 
 namespace platform {
-
-// The platform's own folder (see GetWindowsDirectoryA), created on demand;
-// empty when it cannot be made. Read from the environment on every call, so
-// a test that points XDG_CONFIG_HOME elsewhere is obeyed at once.
-std::string windows_directory();
-
-// Sets the thread's last error from an errno value: EACCES/EPERM/EROFS give
-// ERROR_ACCESS_DENIED, ENOSPC/EDQUOT ERROR_DISK_FULL, EFBIG
-// ERROR_FILE_TOO_LARGE, ENOENT ERROR_FILE_NOT_FOUND, ENOTDIR
-// ERROR_PATH_NOT_FOUND, ENOMEM ERROR_NOT_ENOUGH_MEMORY, others
-// ERROR_GEN_FAILURE.
-void set_error_from_errno(int e);
 
 // The family GetVersionEx reports, kept in the registry store.
 enum class PlatformFamily { NT, Windows };

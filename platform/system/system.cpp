@@ -1,96 +1,27 @@
-// Last error, version, the Windows directory, tick count and local time.
+// Version, the Windows directory, tick count and local time.
 #include "system/internal.h"
 
-#include "desktop/registry.h"
+#include "registry/registry.h"
 #include "files/paths.h"
 
 #include <win/system.h>
 
-#include <pwd.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
-thread_local win::DWORD t_last_error = 0;
 std::atomic<TickSource> g_tick_source{nullptr};
 
 constexpr std::string_view kPlatformKey = "HKEY_LOCAL_MACHINE\\Software\\Telvana\\Platform";
 constexpr std::string_view kPlatformValue = "PlatformFamily";
 
-std::string config_home() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') {
-    struct passwd* pw = ::getpwuid(::getuid());
-    home = pw ? pw->pw_dir : nullptr;
-  }
-  if (!home || home[0] != '/') return {};
-  return std::string(home) + "/.config";
-}
-
-// mkdir -p; true when `dir` is a folder afterwards.
-bool make_dirs(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  std::string parent = parent_of(dir);
-  if (parent != dir && !make_dirs(parent)) return false;
-  if (::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return false;
-}
-
 }  // namespace
-
-std::string windows_directory() {
-  std::string base = config_home();
-  if (base.empty()) return {};
-  std::string dir = base + "/telvana/windows";
-  return make_dirs(dir) ? dir : std::string();
-}
-
-void set_error_from_errno(int e) {
-  win::DWORD code;
-  switch (e) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      code = win::ERROR_ACCESS_DENIED;
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      code = win::ERROR_DISK_FULL;
-      break;
-    case EFBIG:
-      code = win::ERROR_FILE_TOO_LARGE;
-      break;
-    case ENOENT:
-      code = win::ERROR_FILE_NOT_FOUND;
-      break;
-    case ENOTDIR:
-      code = win::ERROR_PATH_NOT_FOUND;
-      break;
-    case ENOMEM:
-      code = win::ERROR_NOT_ENOUGH_MEMORY;
-      break;
-    case EIO:
-      code = win::ERROR_WRITE_FAULT;
-      break;
-    default:
-      code = win::ERROR_GEN_FAILURE;
-      break;
-  }
-  t_last_error = code;
-}
 
 PlatformFamily platform_family() {
   auto v = registry::read_string(kPlatformKey, kPlatformValue);
@@ -106,9 +37,6 @@ void set_tick_source(TickSource source) { g_tick_source.store(source); }
 }  // namespace platform
 
 namespace win {
-
-DWORD GetLastError() { return platform::t_last_error; }
-void SetLastError(DWORD code) { platform::t_last_error = code; }
 
 BOOL GetVersionExA(OSVERSIONINFOA* info) {
   if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {

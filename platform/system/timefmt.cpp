@@ -3,7 +3,7 @@
 #include "system/internal.h"
 
 #include "common/utf8.h"
-#include "desktop/registry.h"
+#include "registry/registry.h"
 #include "files/encoding.h"
 
 #include <win/system.h>

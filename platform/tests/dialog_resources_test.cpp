@@ -6,8 +6,8 @@
 #include "user_support.h"
 
 #include "gdi/bmp.h"
-#include "user/internal.h"
-#include "user/resource_icon.h"
+#include "user/core/internal.h"
+#include "user/resources/resource_icon.h"
 
 #include <win/dialogs.h>
 #include <win/gdi.h>

@@ -8,7 +8,7 @@
 #include <win/user.h>
 
 #include "shell/shell.h"
-#include "user/core.h"
+#include "user/core/core.h"
 #include "test_support.h"
 
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <win/gdi.h>
 #include <win/shell.h>
 
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 #include "user_support.h"
 
 #include <cstring>

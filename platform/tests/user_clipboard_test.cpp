@@ -5,7 +5,7 @@
 
 #include "backend/headless/headless_backend.h"
 #include "gdi/bitmap.h"
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <win/gdi.h>
 

@@ -5,7 +5,7 @@
 // for a person to look at.
 #include "user_support.h"
 
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <win/dialogs.h>
 #include <win/gdi.h>

@@ -6,7 +6,7 @@
 #include <win/user.h>
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // command.
 #include "user_support.h"
 
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "user_support.h"
 
 #include "backend/headless/headless_backend.h"
-#include "user/core.h"
+#include "user/core/core.h"
 
 using namespace user_test;
 

@@ -5,7 +5,7 @@
 // process; and the video desktop's picture on the root follows windows
 // that move and close over it and goes when its painter is killed.
 #include "x11_backend_fixture.h"
-#include "desktop/registry.h"
+#include "registry/registry.h"
 #include "gdi/bmp.h"
 #include "overlay/overlay.h"
 #include "test_support.h"

@@ -14,7 +14,7 @@
 #include <win/user.h>
 #include <win/wallpaper.h>
 
-#include "desktop/registry.h"
+#include "registry/registry.h"
 #include "gdi/bmp.h"
 #include "test_support.h"
 #include "tests/support/xvfb.h"

@@ -6,7 +6,7 @@
 #include "temp_folder.h"
 
 #include "backend/backend.h"
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The in-process video client of the tests (see program_fixture.h).
 #include "program_fixture.h"
 
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 #include "ids.h"
 
 #include <gtest/gtest.h>

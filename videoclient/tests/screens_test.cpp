@@ -6,7 +6,7 @@
 #include "program_fixture.h"
 #include "resources.h"
 
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 
 #include <win/dialogs.h>
 #include <win/resources.h>

@@ -6,7 +6,7 @@
 #include "ids.h"
 #include "logic.h"
 #include "program_fixture.h"
-#include "user/core.h"
+#include "user/core/core.h"
 
 #include <win/dialogs.h>
 #include <win/user.h>

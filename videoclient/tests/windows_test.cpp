@@ -4,7 +4,7 @@
 #include "ids.h"
 #include "program_fixture.h"
 
-#include "backend/headless/headless.h"
+#include "user/headless/headless.h"
 
 #include <win/user.h>
 

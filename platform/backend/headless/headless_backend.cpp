@@ -99,4 +99,13 @@ std::unique_ptr<Backend> make_headless_backend(int width, int height) {
   return std::make_unique<HeadlessBackend>(width, height);
 }
 
+HeadlessBackend& headless_backend() {
+  auto* hb = has_backend() ? dynamic_cast<HeadlessBackend*>(&backend()) : nullptr;
+  if (hb == nullptr) {
+    std::fprintf(stderr, "headless display: not in use; call platform::use_headless_display first\n");
+    std::abort();
+  }
+  return *hb;
+}
+
 }  // namespace platform

@@ -415,11 +415,6 @@ std::chrono::steady_clock::time_point Tray::run_timers() {
   return m_hovering && !m_tip ? m_tip_at : std::chrono::steady_clock::time_point::max();
 }
 
-Window Tray::docked_in(std::uint32_t id) const {
-  auto it = m_icons.find(id);
-  return it == m_icons.end() ? None : it->second.embedder;
-}
-
 Window Tray::icon_window(std::uint32_t id) const {
   auto it = m_icons.find(id);
   return it == m_icons.end() ? None : it->second.window;

@@ -30,8 +30,6 @@ class Tray {
   // Tooltip timing; the next deadline (max() when none).
   std::chrono::steady_clock::time_point run_timers();
 
-  // The tray window holding icon `id` (None when not docked): for tests.
-  Window docked_in(std::uint32_t id) const;
   Window icon_window(std::uint32_t id) const;
   // Whether w is one of our icon or tooltip windows.
   bool owns(Window w) const;

@@ -185,13 +185,6 @@ void set_topmost(Connection& c, Window w, bool on, bool mapped) {
   write_card32(c.dpy(), w, a._NET_WM_STATE, XA_ATOM, state);
 }
 
-void set_owner(Connection& c, Window w, Window owner) {
-  if (owner != None)
-    XSetTransientForHint(c.dpy(), w, owner);
-  else
-    XDeleteProperty(c.dpy(), w, XA_WM_TRANSIENT_FOR);
-}
-
 Extents frame_extents(Connection& c, Window w) {
   Extents e;
   if (!c.has_window_manager()) return e;
@@ -336,12 +329,6 @@ bool is_viewable(Connection& c, Window w) {
   ErrorTrap trap(c.dpy());
   if (!XGetWindowAttributes(c.dpy(), w, &wa) || trap.error_now()) return false;
   return wa.map_state == IsViewable;
-}
-
-void move_client(Connection& c, Window w, int x, int y) { XMoveWindow(c.dpy(), w, x, y); }
-
-void resize_client(Connection& c, Window w, int width, int height) {
-  XResizeWindow(c.dpy(), w, static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)));
 }
 
 void raise(Connection& c, Window w) {

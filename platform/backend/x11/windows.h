@@ -64,7 +64,6 @@ void set_title(Connection& c, Window w, const std::string& utf8);
 void set_decorations(Connection& c, Window w, const WindowHints& hints);
 // _NET_WM_STATE_ABOVE on or off; while mapped it asks the window manager.
 void set_topmost(Connection& c, Window w, bool on, bool mapped);
-void set_owner(Connection& c, Window w, Window owner);
 
 // The frame around w as the window manager reports it; zero without one.
 Extents frame_extents(Connection& c, Window w);
@@ -102,11 +101,6 @@ bool is_viewable(Connection& c, Window w);
 // True when the window manager manages w (it is in the manager's client
 // list); without that list, when w is viewable with a WM_STATE.
 bool is_managed(Connection& c, Window w);
-
-// Moves the client area's corner to (x, y) (our windows have static
-// gravity) and sizes the client area.
-void move_client(Connection& c, Window w, int x, int y);
-void resize_client(Connection& c, Window w, int width, int height);
 
 // Z-order: to the top, to the bottom, or directly below `sibling`. Through
 // the window manager when one runs (_NET_RESTACK_WINDOW), else on the

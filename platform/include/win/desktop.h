@@ -64,19 +64,8 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name);
 // Closing a predefined key does nothing and succeeds.
 LONG RegCloseKey(HKEY key);
 
-inline LONG RegOpenKeyEx(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access, PHKEY result) {
-  return RegOpenKeyExA(key, sub_key, options, access, result);
-}
-inline LONG RegCreateKeyEx(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR key_class, DWORD options,
-                           REGSAM access, LPVOID security, PHKEY result, LPDWORD disposition) {
-  return RegCreateKeyExA(key, sub_key, reserved, key_class, options, access, security, result, disposition);
-}
-inline LONG RegSetValueEx(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
-  return RegSetValueExA(key, name, reserved, type, data, size);
-}
 inline LONG RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
   return RegQueryValueExA(key, name, reserved, type, data, size);
 }
-inline LONG RegDeleteValue(HKEY key, LPCSTR name) { return RegDeleteValueA(key, name); }
 
 }  // namespace win

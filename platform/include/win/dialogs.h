@@ -107,17 +107,10 @@ struct MEASUREITEMSTRUCT {
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner,
                                DLGPROC proc, LPARAM param);
-inline INT_PTR DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
-  return DialogBoxParam(instance, name, owner, proc, 0);
-}
 // A modeless dialog; the program's loop passes its messages through
 // IsDialogMessage for keyboard navigation.
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner,
                                DLGPROC proc, LPARAM param);
-inline HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
-  return CreateDialogParam(instance, name, owner, proc, 0);
-}
 // Ends a modal dialog after the current message: the owner is enabled
 // again and DialogBoxParam returns `result`. A modeless dialog is hidden.
 BOOL EndDialog(HWND dialog, INT_PTR result);
@@ -140,8 +133,6 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wparam, LPARAM lparam);
 // Dialog units to pixels with the dialog's font.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
-// The base units of the system font: MAKELONG(width, height).
-LONG GetDialogBaseUnits();
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
@@ -392,8 +383,5 @@ inline constexpr UINT MB_MODEMASK = 0x00003000;
 // (Esc and the close box give IDCANCEL where there is a Cancel button, and
 // IDOK for a box with only OK), or 0 when the box cannot be shown.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-inline int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  return MessageBox(owner, text, caption, type);
-}
 
 }  // namespace win

@@ -36,7 +36,6 @@ inline DWORD GetProgramFilesFolder(DWORD size, LPSTR out) { return GetProgramFil
 // starting with '.', FILE_ATTRIBUTE_NORMAL when none applies;
 // INVALID_FILE_ATTRIBUTES (ERROR_FILE_NOT_FOUND) when nothing is there.
 DWORD GetFileAttributesA(LPCSTR path);
-inline DWORD GetFileAttributes(LPCSTR path) { return GetFileAttributesA(path); }
 
 }  // namespace win
 

@@ -117,7 +117,6 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObject(HGDIOBJ object, int size, LPVOID buffer);
 DWORD GetObjectType(HGDIOBJ object);
-HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 
 // Every object handle passes where HGDIOBJ is asked, as it does where
 // HGDIOBJ is a plain pointer.
@@ -137,7 +136,6 @@ WIN_GDI_OBJECT_OVERLOADS(HFONT)
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 int SetROP2(HDC dc, int mode);
@@ -146,16 +144,13 @@ int GetROP2(HDC dc);
 // Logical point p lands on device point p - window origin + viewport origin.
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old);
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* old);
-BOOL GetViewportOrgEx(HDC dc, POINT* org);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old);
-BOOL GetWindowOrgEx(HDC dc, POINT* org);
 
 // Narrow the DC's clip area (logical coordinates); SaveDC/RestoreDC keep it.
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, RECT* rect);
 BOOL PtVisible(HDC dc, int x, int y);
-BOOL RectVisible(HDC dc, const RECT* rect);
 
 // ---------------------------------------------------------------------------
 // Pens, brushes and shapes
@@ -185,9 +180,7 @@ struct LOGBRUSH {
 };
 
 HPEN CreatePen(int style, int width, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
 // FillRect also takes (HBRUSH)(COLOR_xxx + 1), as window classes do.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -202,7 +195,6 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL GetCurrentPositionEx(HDC dc, POINT* pos);
 // Draws from the current position up to, not including, (x, y).
 BOOL LineTo(HDC dc, int x, int y);
-BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -398,16 +390,6 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD out_precision, DWORD clip_precision, DWORD quality,
                  DWORD pitch_and_family, LPCSTR face);
 
-// SetTextAlign
-inline constexpr UINT TA_NOUPDATECP = 0;
-inline constexpr UINT TA_UPDATECP = 1;
-inline constexpr UINT TA_LEFT = 0;
-inline constexpr UINT TA_RIGHT = 2;
-inline constexpr UINT TA_CENTER = 6;
-inline constexpr UINT TA_TOP = 0;
-inline constexpr UINT TA_BOTTOM = 8;
-inline constexpr UINT TA_BASELINE = 24;
-
 // ExtTextOut
 inline constexpr UINT ETO_OPAQUE = 0x0002;
 inline constexpr UINT ETO_CLIPPED = 0x0004;
@@ -437,8 +419,6 @@ inline constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
 inline constexpr UINT DT_HIDEPREFIX = 0x00100000;
 inline constexpr UINT DT_PREFIXONLY = 0x00200000;
 
-UINT SetTextAlign(HDC dc, UINT align);
-UINT GetTextAlign(HDC dc);
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
 // dx, when given, holds one advance per byte of text, as in the ANSI call;
 // a character takes the advance of its first byte.
@@ -454,15 +434,10 @@ BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, SIZE* size);
 // gets, for each byte, the width up to the end of its character.
 BOOL GetTextExtentExPoint(HDC dc, LPCSTR text, int length, int max_extent, INT* fit,
                           INT* dx, SIZE* size);
-inline BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int length, SIZE* size) {
-  return GetTextExtentPoint32(dc, text, length, size);
-}
 BOOL GetTextMetrics(HDC dc, TEXTMETRICA* metrics);
 // Pixels added after every character by all text calls of this DC
 // (letter-spaced captions). Returns the previous value.
 int SetTextCharacterExtra(HDC dc, int extra);
-int GetTextCharacterExtra(HDC dc);
-int GetTextFace(HDC dc, int size, LPSTR name);
 
 // ---------------------------------------------------------------------------
 // Bitmaps and DIBs
@@ -536,9 +511,6 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPCVOID bits,
 int StretchDIBits(HDC dc, int x_dst, int y_dst, int w_dst, int h_dst, int x_src, int y_src,
                   int w_src, int h_src, LPCVOID bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop);
-int SetDIBitsToDevice(HDC dc, int x_dst, int y_dst, DWORD w, DWORD h, int x_src, int y_src,
-                      UINT start, UINT lines, LPCVOID bits, const BITMAPINFO* info,
-                      UINT usage);
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;
@@ -600,25 +572,6 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int x_src, int
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
 int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
-
-// The same calls under their "A" names.
-inline HFONT CreateFontIndirectA(const LOGFONTA* font) { return CreateFontIndirect(font); }
-inline BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) { return TextOut(dc, x, y, text, length); }
-inline BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
-                        const INT* dx) {
-  return ExtTextOut(dc, x, y, options, rect, text, length, dx);
-}
-inline int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
-  return DrawText(dc, text, length, rect, format);
-}
-inline BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
-  return GetTextExtentPoint32(dc, text, length, size);
-}
-inline BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) { return GetTextMetrics(dc, metrics); }
-inline int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) { return GetObject(object, size, buffer); }
-inline HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  return LoadImage(instance, name, type, cx, cy, flags);
-}
 
 }  // namespace win
 

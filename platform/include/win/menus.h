@@ -137,7 +137,6 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR tex
 // RemoveMenu keeps a removed item's submenu; DeleteMenu destroys it.
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
-BOOL InsertMenuItem(HMENU menu, UINT item, BOOL by_position, const MENUITEMINFO* info);
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL by_position, MENUITEMINFO* info);
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL by_position, const MENUITEMINFO* info);
 
@@ -155,12 +154,6 @@ UINT GetMenuItemID(HMENU menu, int position);  // (UINT)-1 for popups and bad po
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT by_position);
-// Pictures shown instead of the check mark: `checked` while checked,
-// `unchecked` otherwise (either may be null).
-BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked,
-                        HBITMAP checked);
-LONG GetMenuCheckMarkDimensions();  // MAKELONG(width, height)
-BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
 
 // Screen rectangle of item `position` of a menu that is open (being
 // tracked) or that is the window's menu bar; FALSE otherwise.

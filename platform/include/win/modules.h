@@ -53,8 +53,5 @@ inline HMODULE GetModuleHandle(LPCSTR name) { return GetModuleHandleA(name); }
 // cut to size - 1 characters, the result is `size` and the last error
 // ERROR_INSUFFICIENT_BUFFER. 0 on failure.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size);
-inline DWORD GetModuleFileName(HMODULE module, LPSTR out, DWORD size) {
-  return GetModuleFileNameA(module, out, size);
-}
 
 }  // namespace win

@@ -85,14 +85,5 @@ inline UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT default_value) {
 inline BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value) {
   return WritePrivateProfileStringA(section, key, value, nullptr);
 }
-inline DWORD GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR out, DWORD size) {
-  return GetProfileStringA(section, key, default_value, out, size);
-}
-inline UINT GetProfileInt(LPCSTR section, LPCSTR key, INT default_value) {
-  return GetProfileIntA(section, key, default_value);
-}
-inline BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
-  return WriteProfileStringA(section, key, value);
-}
 
 }  // namespace win

@@ -1,8 +1,8 @@
 // The resource registry: a program keeps its resource script as C++ tables
 // (dialog templates, menus, accelerator tables, string tables, icon and
 // cursor files) and hands them to the registry at start-up; LoadMenu,
-// LoadAccelerators, LoadString, LoadIcon, LoadCursor, DialogBoxParam and
-// CreateDialogParam then find them by name or by MAKEINTRESOURCE number.
+// LoadAccelerators, LoadString, LoadIcon, LoadCursor and DialogBoxParam
+// then find them by name or by MAKEINTRESOURCE number.
 //
 // Contracts:
 // - Names compare case-insensitively; "#105" names number 105.
@@ -114,9 +114,6 @@ BOOL AddResourceScript(HINSTANCE instance, const RESOURCESCRIPT& script);
 // UTF-8 character) and returns the bytes copied; 0 when there is no such
 // string.
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
-inline int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
-  return LoadString(instance, id, buffer, size);
-}
 
 // The registered template, or null. It stays valid until the registration
 // is replaced.

@@ -105,9 +105,6 @@ inline constexpr LCTYPE LOCALE_STIMEFORMAT = 0x1003;  // long time format, e.g. 
 // Fails (0, ERROR_INSUFFICIENT_BUFFER) when `size` is too small, and
 // (0, ERROR_INVALID_PARAMETER) for a type it does not know.
 int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size);
-inline int GetLocaleInfo(LCID locale, LCTYPE type, LPSTR data, int size) {
-  return GetLocaleInfoA(locale, type, data, size);
-}
 
 // Formats `time` (the current local time when null) with `format` (the
 // user's long time format when null), with the letters described above.

@@ -140,15 +140,6 @@ struct STYLESTRUCT {
   DWORD styleNew = 0;
 };
 
-struct WINDOWPLACEMENT {
-  UINT length = sizeof(WINDOWPLACEMENT);
-  UINT flags = 0;
-  UINT showCmd = 0;
-  POINT ptMinPosition;
-  POINT ptMaxPosition;
-  RECT rcNormalPosition;
-};
-
 // == 2. Styles and flags ========================================================
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -284,18 +275,6 @@ inline constexpr int DWLP_DLGPROC = DWLP_MSGRESULT + static_cast<int>(sizeof(LRE
 inline constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(DLGPROC));
 inline constexpr int DLGWINDOWEXTRA = DWLP_USER + static_cast<int>(sizeof(LONG_PTR));
 
-// Get/SetClassLongPtr indices.
-inline constexpr int GCLP_MENUNAME = -8;
-inline constexpr int GCLP_HBRBACKGROUND = -10;
-inline constexpr int GCLP_HCURSOR = -12;
-inline constexpr int GCLP_HICON = -14;
-inline constexpr int GCLP_HMODULE = -16;
-inline constexpr int GCL_CBWNDEXTRA = -18;
-inline constexpr int GCL_CBCLSEXTRA = -20;
-inline constexpr int GCLP_WNDPROC = -24;
-inline constexpr int GCL_STYLE = -26;
-inline constexpr int GCLP_HICONSM = -34;
-
 // RedrawWindow flags.
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
 inline constexpr UINT RDW_INTERNALPAINT = 0x0002;
@@ -345,12 +324,9 @@ inline const LPCSTR IDI_WINLOGO = MAKEINTRESOURCE(32517);
 // hInstance (or CS_GLOBALCLASS) is found for every instance.
 ATOM RegisterClass(const WNDCLASS* wc);
 ATOM RegisterClassEx(const WNDCLASSEX* wc);
-BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc);
 BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR class_name, WNDCLASSEX* wc);
 int GetClassName(HWND hwnd, LPSTR buffer, int size);
-ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
-ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 
 // == 4. Windows ====================================================================
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD style, int x,
@@ -376,7 +352,6 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns TRUE when it was disabled
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // outer rectangle, screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // 0, 0, client width, client height
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
@@ -385,7 +360,6 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 // Returns TRUE when the window was visible before.
 BOOL ShowWindow(HWND hwnd, int command);
-BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
@@ -401,7 +375,6 @@ HWND GetParent(HWND hwnd);  // the parent of a child, the owner of a top-level w
 HWND SetParent(HWND hwnd, HWND parent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
-HWND GetTopWindow(HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);
 HMENU GetMenu(HWND hwnd);
@@ -425,7 +398,6 @@ BOOL BringWindowToTop(HWND hwnd);
 HWND GetLastActivePopup(HWND hwnd);
 HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT point);
-HWND ChildWindowFromPoint(HWND parent, POINT point);  // point in parent's client coordinates
 
 // == 5. Messages, message loop, timers ===========================================
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -435,7 +407,6 @@ void PostQuitMessage(int exit_code);
 // returns 0 for WM_QUIT, -1 for an invalid window filter.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove);
-BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -443,7 +414,7 @@ LONG GetMessageTime();
 DWORD GetMessagePos();
 BOOL InSendMessage();
 // Telvana: the message loop also wakes when `fd` has data to read and
-// calls `ready` from inside GetMessage, PeekMessage or WaitMessage, never
+// calls `ready` from inside GetMessage or PeekMessage, never
 // while an earlier call for the same descriptor still runs. For sources
 // other than windows (a session bus). A null `ready` ends the watch.
 BOOL WatchDescriptor(int fd, std::function<void()> ready);
@@ -454,7 +425,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // == 6. Painting ======================================================================
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
@@ -471,7 +441,6 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 // High bit set while the key is down; low bit toggles with each press.
 SHORT GetKeyState(int vk);
-SHORT GetAsyncKeyState(int vk);
 // Low byte: the key; high byte: 1 Shift, 2 Ctrl, 4 Alt; -1 when no key types ch.
 SHORT VkKeyScan(char ch);
 
@@ -530,8 +499,6 @@ BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
-int CountClipboardFormats();
-UINT EnumClipboardFormats(UINT format);
 HWND GetClipboardOwner();
 DWORD GetClipboardSequenceNumber();
 // Change notification: viewers get WM_DRAWCLIPBOARD (a chain each viewer

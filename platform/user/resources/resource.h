@@ -1,0 +1,28 @@
+// The resource registry's internal side: the owned copies the registry
+// keeps, for the menu and dialog code that builds from them.
+#pragma once
+
+#include <win/resources.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A registry key: the upper-cased name, or "#n" for a number (also for a
+// name written "#n").
+std::string registry_key(win::LPCSTR name);
+
+// The menu template registered under `name`, or null.
+const std::vector<win::MENUTEMPLATEITEM>* find_menu_template(win::HINSTANCE instance,
+                                                            win::LPCSTR name);
+// The accelerator table registered under `name`, or null.
+const std::vector<win::ACCEL>* find_accelerator_template(win::HINSTANCE instance,
+                                                        win::LPCSTR name);
+
+// Builds a menu from a template (a menu bar when `bar`); null when the
+// template is empty of items and `bar` is false.
+win::HMENU build_menu(std::span<const win::MENUTEMPLATEITEM> items, bool bar);
+
+}  // namespace platform
