@@ -80,16 +80,20 @@ private:
   TAlignment m_alignment = TAlignment::taRightJustify;
 };
 
-// A one-line text field. Text is UTF-8; selection positions count bytes
-// and always lie on character boundaries.
-class TCustomEdit : public TCustomControl {
+// A text field on the system's EDIT window, which draws it and takes the
+// keys, the mouse and the clipboard. Text is UTF-8; selection positions
+// count bytes and always lie on character boundaries. Text follows the
+// window's EN_CHANGE; the other properties are read and set through WM_
+// and EM_ messages once the window exists.
+class TCustomEdit : public TWinControl {
 public:
   explicit TCustomEdit(TComponent* AOwner);
 
   bool ReadOnly() const { return m_read_only; }
-  void SetReadOnly(bool on) { m_read_only = on; Invalidate(); }
+  void SetReadOnly(bool on);
+  // Characters the user may type; 0 for no limit.
   int MaxLength() const { return m_max_length; }
-  void SetMaxLength(int n) { m_max_length = n; }
+  void SetMaxLength(int n);
   // Select the whole text whenever the field gets the focus by key or program.
   bool AutoSelect() const { return m_auto_select; }
   void SetAutoSelect(bool on) { m_auto_select = on; }
@@ -108,43 +112,28 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
-  bool Modified() const { return m_modified; }
-  void SetModified(bool on) { m_modified = on; }
+  bool Modified() const;
+  void SetModified(bool on);
 
   // Runs whenever the text changes, by the user or the program.
   TNotifyEvent OnChange;
 
 protected:
-  void Paint() override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
   void text_changed() override;
   bool wants_key(win::WORD key) const override;
-  void key_down(win::WORD& key, TShiftState shift) override;
-  void key_press(TKeyChar& key) override;
-  void focus_changed(bool focused) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void DblClick() override;
-  void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& m) override;
-
-  // Byte offset of the character boundary nearest to client x.
-  int offset_at(int x);
-  int text_left() const;
-  void ensure_caret_visible();
-  void replace_selection(std::string_view text, bool by_user);
-  void move_caret(int to, bool extend);
+  // The text changed in the window: Text follows, then OnChange runs.
+  virtual void window_text_changed();
+  // The selection as the window has it (0, 0 without a window).
+  void selection(win::DWORD& start, win::DWORD& end) const;
 
   bool m_read_only = false;
   int m_max_length = 0;
   bool m_auto_select = true;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
-  int m_anchor = 0;  // where the selection started
-  int m_caret = 0;   // the end that moves
-  int m_scroll = 0;  // pixels of text scrolled off to the left
-  bool m_modified = false;
-  bool m_selecting = false;
-  bool m_mouse_focus = false;  // the focus came with a click
+  bool m_modified = false;  // kept while there is no window
 };
 
 class TEdit : public TCustomEdit {
