@@ -20,8 +20,8 @@
 
 #include <forms/controls.h>
 #include <forms/grid_model.h>
-#include <forms/memo_text.h>
 #include <forms/scrolling_rows.h>
+#include <forms/std_controls.h>
 
 #include <string>
 #include <string_view>
@@ -47,6 +47,23 @@ struct TGridRect {
   int Right = 0;
   int Bottom = 0;
   constexpr bool operator==(const TGridRect&) const = default;
+};
+
+class TStringGrid;
+
+// The grid's cell editor: an EDIT child of the grid over the current cell.
+// The keys that move between cells, Enter, Tab and Esc go to the grid; the
+// others edit the text, which reaches the cell as it is typed.
+class TInplaceEdit : public TCustomEdit {
+public:
+  explicit TInplaceEdit(TStringGrid* grid);
+
+protected:
+  bool wants_key(win::WORD key) const override;
+  void key_down(win::WORD& key, TShiftState shift) override;
+
+private:
+  TStringGrid* m_grid;
 };
 
 class TStringGrid : public TScrollingRows {
@@ -137,11 +154,11 @@ private:
   void begin_edit(bool keep_text);
   void end_edit(bool keep);
   void edit_changed();
-  void place_caret(int view_x);
+  // Puts the editor over the current cell.
+  void place_editor();
   void copy_selection(bool cut);
   void paste();
   void paint_cell(win::HDC dc, GridCoord c, const win::RECT& r);
-  void paint_editor(win::HDC dc, const win::RECT& r);
   void paint_lines(win::HDC dc);
   bool has_bar() const { return m_bar_shown; }
 
@@ -152,10 +169,10 @@ private:
   int m_line_width = 1;
 
   // In-place editor.
+  friend class TInplaceEdit;
   bool m_editing = false;
-  TextBuffer m_edit;
+  TInplaceEdit* m_editor = nullptr;  // made at the first edit, owned by the grid
   std::string m_edit_original;
-  int m_edit_scroll = 0;  // pixels of text scrolled out on the left
 
   // Mouse.
   win::POINT m_last_mouse{};
