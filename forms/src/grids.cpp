@@ -1,4 +1,5 @@
-// TStringGrid: painting, keys, mouse, the in-place editor and the scroll bar.
+// TStringGrid: painting, keys, mouse, the in-place editor and the scroll bar
+// (its press, the held repeat, the thumb drag and the wheel).
 //
 // Index: 1. construction and properties  2. layout  3. painting
 // 4. keys and the editor  5. mouse, wheel and timers  6. clipboard
@@ -24,7 +25,7 @@ GridRange to_range(const TGridRect& r) {
 }  // namespace
 
 // == 1. Construction and properties ===========================================
-TStringGrid::TStringGrid(TComponent* AOwner) : TScrollingRows(AOwner) {
+TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   m_class_name = "TStringGrid";
   m_tab_stop = true;
   m_color = clWindow;
@@ -36,7 +37,9 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TScrollingRows(AOwner) {
   layout();
 }
 
-TStringGrid::~TStringGrid() = default;
+TStringGrid::~TStringGrid() {
+  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
+}
 
 void TStringGrid::CreateParams(TCreateParams& p) {
   TCustomControl::CreateParams(p);
@@ -431,13 +434,13 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   if (!m_model.cell_at(v.x, v.y, &c)) return;
   if (c.col < m_model.fixed_cols() || c.row < m_model.fixed_rows()) return;
   move(c, shift.Contains(ssShift));
-  press_own();
+  press_cells();
 }
 
 void TStringGrid::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   m_last_mouse = POINT{x, y};
-  if (drag_bar(m_last_mouse) || !own_press()) return;
+  if (drag_bar(m_last_mouse) || !m_cells_pressed) return;
   // Dragging past an edge takes the selection one cell further each move.
   POINT v = to_view(x, y);
   int vw = m_model.view_width(), vh = m_model.view_height();
@@ -468,9 +471,65 @@ void TStringGrid::scroll_to_row(int row) {
   }
 }
 
+void TStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::mbLeft) stop_pressing();
+}
+
+ScrollBarPress::Step TStringGrid::bar_step() {
+  return [this](ScrollBar&, ScrollBar::Part part) {
+    scroll_to_row(m_model.top_row() + ScrollBar::step(part, 1, m_model.visible_rows()));
+  };
+}
+
+bool TStringGrid::press_bar(POINT p) {
+  if (!m_bar_shown || !PtInRect(&m_bar.rect(), p)) return false;
+  if (m_bar.hit(p) == ScrollBar::Part::None) return true;
+  end_edit(true);
+  m_scroll.begin(m_handle, m_bar, p, bar_step());
+  return true;
+}
+
+bool TStringGrid::drag_bar(POINT p) {
+  m_scroll.moved(p);
+  if (!m_scroll.dragging()) return false;
+  scroll_to_row(m_model.fixed_rows() + m_bar.drag_pos(p));
+  return true;
+}
+
+void TStringGrid::press_cells() {
+  m_cells_pressed = true;
+  SetCapture(m_handle);
+}
+
+void TStringGrid::stop_pressing() {
+  bool was = m_scroll.end(m_handle) || m_cells_pressed;
+  m_cells_pressed = false;  // before the capture goes: its message ends the press again
+  if (was && HandleAllocated() && GetCapture() == m_handle) ReleaseCapture();
+  if (was) Invalidate();
+}
+
 void TStringGrid::WndProc(TMessage& m) {
-  if (m.Msg == WM_CANCELMODE) stop_pressing();
-  TScrollingRows::WndProc(m);
+  switch (m.Msg) {
+    case WM_CANCELMODE:
+      stop_pressing();
+      break;
+    case WM_MOUSEWHEEL:
+      end_edit(true);
+      scroll_to_row(m_model.top_row() - wheel_notches(m.WParam) * kWheelLines);
+      m.Result = 0;
+      return;
+    case WM_TIMER:
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
+      break;
+  }
+  TCustomControl::WndProc(m);
 }
 
 // == 6. Clipboard ================================================================

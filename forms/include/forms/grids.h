@@ -20,7 +20,7 @@
 
 #include <forms/controls.h>
 #include <forms/grid_model.h>
-#include <forms/scrolling_rows.h>
+#include <forms/grid_scrollbar.h>
 #include <forms/std_controls.h>
 
 #include <string>
@@ -66,7 +66,7 @@ private:
   TStringGrid* m_grid;
 };
 
-class TStringGrid : public TScrollingRows {
+class TStringGrid : public TCustomControl {
 public:
   explicit TStringGrid(TComponent* AOwner);
   ~TStringGrid() override;
@@ -135,14 +135,10 @@ protected:
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
   void key_press(TKeyChar& key) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void focus_changed(bool focused) override;
   void bounds_changed(bool moved, bool sized) override;
   void font_changed() override;
-  int first_row() const override { return m_model.top_row(); }
-  void scroll_to_row(int row) override;
-  int page_rows() const override { return m_model.visible_rows(); }
-  int bar_origin() const override { return m_model.fixed_rows(); }
-  void mouse_scrolling() override { end_edit(true); }
 
 private:
   void layout();
@@ -161,6 +157,18 @@ private:
   void paint_cell(win::HDC dc, GridCoord c, const win::RECT& r);
   void paint_lines(win::HDC dc);
   bool has_bar() const { return m_bar_shown; }
+  // The scroll bar's press: a left press at `p` on the shown bar (true
+  // when it lies there; the bar then takes it: scrolling closes the
+  // editor), the pointer moving (true while it drags the thumb), and the
+  // step a held arrow or track repeats.
+  bool press_bar(win::POINT p);
+  bool drag_bar(win::POINT p);
+  ScrollBarPress::Step bar_step();
+  void scroll_to_row(int row);
+  // A press on the cells holds the mouse until released; either press
+  // ends here and lets the mouse go.
+  void press_cells();
+  void stop_pressing();
 
   GridModel m_model;
   TGridOptions m_options;
@@ -176,6 +184,10 @@ private:
 
   // Mouse.
   win::POINT m_last_mouse{};
+  ScrollBar m_bar;
+  bool m_bar_shown = false;
+  ScrollBarPress m_scroll;
+  bool m_cells_pressed = false;
 };
 
 }  // namespace forms
