@@ -120,6 +120,10 @@ void TCustomEdit::SelectAll() {
 
 void TCustomEdit::SetSelText(std::string_view text) {
   std::string t(text);
+  if (!HandleAllocated()) {
+    SetText(t + m_text);  // without a window the caret stands at the start
+    return;
+  }
   send(win::EM_REPLACESEL, win::FALSE, reinterpret_cast<win::LPARAM>(t.c_str()));
 }
 

@@ -436,7 +436,6 @@ protected:
 private:
   friend class TControl;
   friend class TCustomForm;
-  friend class TButtonControl;
   void create_handle();
   bool try_shortcut(win::WORD key, TShiftState shift);
   bool try_dialog_key(win::WORD key, TShiftState shift);
