@@ -436,7 +436,10 @@ bool TWinControl::reflect(TMessage& m) {
   } else {
     from = reinterpret_cast<win::HWND>(m.LParam);
   }
-  TWinControl* child = from != m_handle ? from_handle(from) : nullptr;
+  // Only a child of this window tells it something, and only from within
+  // the program (another program's WM_COMMAND carries a plain number).
+  if (from == nullptr || from == m_handle || win::GetParent(from) != m_handle || win::InSendMessage()) return false;
+  TWinControl* child = from_handle(from);
   if (!child) return false;
   m.Result = child->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
   return true;
