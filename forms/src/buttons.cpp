@@ -1,5 +1,7 @@
-// Push buttons, picture buttons and radio buttons: pressing with mouse and Space, the
-// default and cancel buttons, the classic raised look, radio groups.
+// Push buttons, picture buttons and radio buttons on the system's BUTTON
+// windows: the click they report, the default and cancel buttons, the
+// default frame that follows the focus, radio groups, and the picture
+// button's own face (an owner-drawn button).
 #include <forms/ext_controls.h>
 #include <forms/form.h>
 #include <forms/std_controls.h>
@@ -12,73 +14,15 @@
 namespace forms {
 
 // == TButtonControl ===================================================================
-TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
   m_tab_stop = true;
   m_class_name = "TButton";
 }
 
-void TButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button != TMouseButton::mbLeft) return;
-  if (!Focused() && CanFocus()) SetFocus();
-  // Leaving the focused field may have sent the focus back (its OnExit
-  // refused the text): then the button is not pressed.
-  if (!Focused()) return;
-  m_tracking = true;
-  m_down = true;
-  win::SetCapture(Handle());
-  Invalidate();
-}
-
-void TButtonControl::MouseMove(TShiftState shift, int x, int y) {
-  TCustomControl::MouseMove(shift, x, y);
-  if (!m_tracking) return;
-  bool inside = ClientRect().Contains(TPoint{x, y});
-  if (inside != m_down) {
-    m_down = inside;
-    Invalidate();
-  }
-}
-
-void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button != TMouseButton::mbLeft || !m_tracking) return;
-  m_tracking = false;
-  bool clicked = m_down && ClientRect().Contains(TPoint{x, y});
-  m_down = false;
-  if (win::GetCapture() == m_handle) win::ReleaseCapture();
-  Invalidate();
-  if (clicked) Click();
-}
-
-void TButtonControl::key_down(win::WORD& key, TShiftState shift) {
-  if (key == win::VK_SPACE && !m_space_down) {
-    m_space_down = true;
-    m_down = true;
-    Invalidate();
-  }
-  TCustomControl::key_down(key, shift);
-}
-
-void TButtonControl::key_up(win::WORD& key, TShiftState shift) {
-  if (key == win::VK_SPACE && m_space_down) {
-    m_space_down = false;
-    m_down = false;
-    Invalidate();
-    Click();
-  }
-  TCustomControl::key_up(key, shift);
-}
-
-void TButtonControl::focus_changed(bool focused) {
-  if (!focused) {
-    m_space_down = false;
-    m_down = m_tracking && m_down;
-  }
-  // The default frame moves between buttons with the focus.
-  if (TCustomForm* f = ParentForm())
-    if (f->HandleAllocated())
-      win::RedrawWindow(f->Handle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ALLCHILDREN);
+void TButtonControl::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.SystemClassName = "Button";
+  p.Style &= ~win::WS_CLIPCHILDREN;
 }
 
 namespace {
@@ -97,6 +41,15 @@ TKeyChar accelerator(const std::string& caption) {
   return 0;
 }
 
+// Every push button of the form (in panels too) learns where the focus is.
+void move_default_frame(TWinControl* parent, win::HWND focus) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (auto* b = dynamic_cast<TButton*>(c)) b->show_default_frame(focus);
+    else if (auto* w = dynamic_cast<TWinControl*>(c)) move_default_frame(w, focus);
+  }
+}
+
 }  // namespace
 
 bool TButtonControl::mnemonic(TKeyChar key) {
@@ -112,16 +65,17 @@ bool TButtonControl::mnemonic(TKeyChar key) {
 
 void TButtonControl::WndProc(TMessage& m) {
   switch (m.Msg) {
-    case win::WM_CANCELMODE:
-    case win::WM_CAPTURECHANGED:
-      if (m_tracking && (m.Msg == win::WM_CANCELMODE || reinterpret_cast<win::HWND>(m.LParam) != m_handle)) {
-        m_tracking = false;
-        m_down = false;
-        Invalidate();
-      }
-      break;
+    case CN_COMMAND:
+      if (win::HIWORD(static_cast<win::DWORD>(m.WParam)) == win::BN_CLICKED) Click();
+      m.Result = 0;
+      return;
+    case win::WM_SETFOCUS:
+    case win::WM_KILLFOCUS:
+      TWinControl::WndProc(m);
+      if (TCustomForm* f = ParentForm()) move_default_frame(f, win::GetFocus());
+      return;
   }
-  TCustomControl::WndProc(m);
+  TWinControl::WndProc(m);
 }
 
 // == TButton ==============================================================================
@@ -130,9 +84,14 @@ TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
   m_height = 25;
 }
 
+void TButton::CreateParams(TCreateParams& p) {
+  TButtonControl::CreateParams(p);
+  p.Style |= default_frame_for(win::GetFocus()) ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON;
+}
+
 void TButton::SetDefault(bool on) {
   m_default = on;
-  Invalidate();
+  if (HandleAllocated()) show_default_frame(win::GetFocus());
 }
 
 void TButton::Click() {
@@ -148,61 +107,19 @@ bool TButton::dialog_key(win::WORD key, bool focused) {
   return true;
 }
 
-bool TButton::shows_default_frame() const {
-  if (Focused()) return true;
+bool TButton::default_frame_for(win::HWND focus) const {
+  if (m_handle && focus == m_handle) return true;
   if (!m_default) return false;
-  // No other button holds the focus.
-  TWinControl* focused = TWinControl::from_handle(win::GetFocus());
+  // No other button of the form holds the focus.
+  TWinControl* focused = TWinControl::from_handle(focus);
   return dynamic_cast<TButton*>(focused) == nullptr || focused->ParentForm() != ParentForm();
 }
 
-void TButton::paint_frame(TRect& inside) {
-  win::HDC dc = m_canvas.Handle();
-  win::RECT r = ClientRect().to_rect();
-  detail::fill_sys(dc, r, win::COLOR_BTNFACE);
-  if (shows_default_frame()) {
-    win::FrameRect(dc, &r, win::GetSysColorBrush(win::COLOR_WINDOWFRAME));
-    win::InflateRect(&r, -1, -1);
-  }
-  if (m_down) {
-    win::FrameRect(dc, &r, win::GetSysColorBrush(win::COLOR_BTNSHADOW));
-    win::InflateRect(&r, -1, -1);
-  } else {
-    win::DrawEdge(dc, &r, win::EDGE_RAISED, win::BF_RECT | win::BF_ADJUST);
-  }
-  inside = TRect::from_rect(r);
-}
-
-void TButton::paint_caption(const TRect& area, std::string_view text) {
-  win::HDC dc = m_canvas.Handle();
-  win::RECT r = area.to_rect();
-  if (m_down && !m_caption_placed) win::OffsetRect(&r, 1, 1);
-  win::HGDIOBJ old = win::SelectObject(dc, m_font.Handle());
-  win::SetBkMode(dc, win::TRANSPARENT);
-  std::string t(text);
-  unsigned flags = win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE;
-  if (!Enabled()) {
-    win::RECT e = r;
-    win::OffsetRect(&e, 1, 1);
-    win::SetTextColor(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
-    win::DrawText(dc, t.c_str(), -1, &e, flags);
-    win::SetTextColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT));
-  } else {
-    win::SetTextColor(dc, ColorToRGB(m_font.Color() == clWindowText ? clBtnText : m_font.Color()));
-  }
-  win::DrawText(dc, t.c_str(), -1, &r, flags);
-  win::SelectObject(dc, old);
-}
-
-void TButton::Paint() {
-  TRect inside;
-  paint_frame(inside);
-  paint_caption(inside, m_text);
-  if (Focused()) {
-    TRect f = inside;
-    f.Left += 3, f.Top += 3, f.Right -= 3, f.Bottom -= 3;
-    m_canvas.DrawFocusRect(f);
-  }
+void TButton::show_default_frame(win::HWND focus) {
+  if (!m_handle) return;
+  win::DWORD type = default_frame_for(focus) ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON;
+  win::DWORD style = static_cast<win::DWORD>(win::GetWindowLong(m_handle, win::GWL_STYLE));
+  if ((style & win::BS_TYPEMASK) != type) send(win::BM_SETSTYLE, type, win::TRUE);
 }
 
 // == TRadioButton ===========================================================================
@@ -212,10 +129,36 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
   m_height = 17;
 }
 
-void TRadioButton::SetChecked(bool on) {
-  if (on == m_checked) return;
-  m_checked = on;
+void TRadioButton::CreateParams(TCreateParams& p) {
+  TButtonControl::CreateParams(p);
+  // The form library checks and unchecks the group itself.
+  p.Style |= win::BS_RADIOBUTTON;
+  if (m_alignment == TAlignment::taLeftJustify) p.Style |= win::BS_LEFTTEXT;
+}
+
+void TRadioButton::CreateWnd() {
+  TButtonControl::CreateWnd();
+  send(win::BM_SETCHECK, m_checked ? win::BST_CHECKED : win::BST_UNCHECKED);
+}
+
+bool TRadioButton::Checked() const {
+  if (!m_handle) return m_checked;
+  return win::SendMessage(m_handle, win::BM_GETCHECK, 0, 0) == win::BST_CHECKED;
+}
+
+void TRadioButton::SetAlignment(TAlignment a) {
+  m_alignment = a;
+  if (!m_handle) return;
+  auto style = win::GetWindowLong(m_handle, win::GWL_STYLE);
+  auto left = static_cast<win::LONG>(win::BS_LEFTTEXT);
+  win::SetWindowLong(m_handle, win::GWL_STYLE, a == TAlignment::taLeftJustify ? style | left : style & ~left);
   Invalidate();
+}
+
+void TRadioButton::SetChecked(bool on) {
+  if (on == Checked()) return;
+  m_checked = on;
+  if (m_handle) send(win::BM_SETCHECK, on ? win::BST_CHECKED : win::BST_UNCHECKED);
   if (!on) return;
   if (m_parent)
     for (int i = 0; i < m_parent->ControlCount(); ++i)
@@ -245,7 +188,7 @@ bool TRadioButton::tab_stop_now() const {
   std::vector<TRadioButton*> g = group();
   std::erase_if(g, [](TRadioButton* r) { return !r->m_tab_stop; });
   if (g.empty()) return true;
-  auto checked = std::find_if(g.begin(), g.end(), [](TRadioButton* r) { return r->m_checked; });
+  auto checked = std::find_if(g.begin(), g.end(), [](TRadioButton* r) { return r->Checked(); });
   return (checked != g.end() ? *checked : g.front()) == this;
 }
 
@@ -268,52 +211,6 @@ void TRadioButton::key_down(win::WORD& key, TShiftState shift) {
   TButtonControl::key_down(key, shift);
 }
 
-void TRadioButton::Paint() {
-  win::HDC dc = m_canvas.Handle();
-  win::RECT all = ClientRect().to_rect();
-  detail::fill(dc, all, m_color);
-  const int d = 12;
-  int top = (m_height - d) / 2;
-  bool box_right = m_alignment == TAlignment::taLeftJustify;
-  int left = box_right ? m_width - d : 0;
-  // The sunken circle: shadow above-left, highlight below-right, white inside.
-  win::HGDIOBJ old_pen = win::SelectObject(dc, win::GetStockObject(win::NULL_PEN));
-  win::HBRUSH shadow = win::GetSysColorBrush(win::COLOR_BTNSHADOW);
-  win::HBRUSH light = win::GetSysColorBrush(win::COLOR_BTNHIGHLIGHT);
-  win::HBRUSH dark = win::GetSysColorBrush(win::COLOR_3DDKSHADOW);
-  win::HBRUSH face = win::GetSysColorBrush(Enabled() && !m_down ? win::COLOR_WINDOW : win::COLOR_BTNFACE);
-  win::HGDIOBJ old_brush = win::SelectObject(dc, light);
-  win::Ellipse(dc, left, top, left + d + 1, top + d + 1);
-  win::SelectObject(dc, shadow);
-  win::Ellipse(dc, left, top, left + d, top + d);
-  win::SelectObject(dc, dark);
-  win::Ellipse(dc, left + 1, top + 1, left + d, top + d);
-  win::SelectObject(dc, face);
-  win::Ellipse(dc, left + 2, top + 2, left + d - 1, top + d - 1);
-  if (m_checked) {
-    win::SelectObject(dc, win::GetSysColorBrush(Enabled() ? win::COLOR_WINDOWTEXT : win::COLOR_GRAYTEXT));
-    win::Ellipse(dc, left + 4, top + 4, left + d - 3, top + d - 3);
-  }
-  win::SelectObject(dc, old_brush);
-  win::SelectObject(dc, old_pen);
-  win::RECT text = all;
-  if (box_right) text.right = left - 4;
-  else text.left = d + 5;
-  win::HGDIOBJ old_font = win::SelectObject(dc, m_font.Handle());
-  win::SetBkMode(dc, win::TRANSPARENT);
-  win::SetTextColor(dc, Enabled() ? ColorToRGB(m_font.Color()) : win::GetSysColor(win::COLOR_GRAYTEXT));
-  win::RECT measured = text;
-  win::DrawText(dc, m_text.c_str(), -1, &measured, win::DT_CALCRECT | win::DT_SINGLELINE);
-  win::DrawText(dc, m_text.c_str(), -1, &text, win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE);
-  win::SelectObject(dc, old_font);
-  if (Focused()) {
-    int h = measured.bottom - measured.top;
-    TRect f{text.left - 1, (m_height - h) / 2 - 1, text.left + (measured.right - measured.left) + 1,
-            (m_height - h) / 2 + h + 1};
-    m_canvas.DrawFocusRect(f);
-  }
-}
-
 }  // namespace forms
 
 // == TBitBtn ================================================================================
@@ -324,15 +221,69 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {
   m_glyph.OnChange = [this](TObject*) { Invalidate(); };
 }
 
+void TBitBtn::CreateParams(TCreateParams& p) {
+  TButton::CreateParams(p);
+  p.Style = (p.Style & ~win::BS_TYPEMASK) | win::BS_OWNERDRAW;
+}
+
 void TBitBtn::SetNumGlyphs(int n) {
   m_num_glyphs = std::clamp(n, 1, 4);
   Invalidate();
 }
 
-void TBitBtn::Paint() {
-  TRect inside;
-  paint_frame(inside);
-  win::HDC dc = m_canvas.Handle();
+void TBitBtn::show_default_frame(win::HWND focus) {
+  if (default_frame_for(focus) != m_framed) Invalidate();
+}
+
+void TBitBtn::WndProc(TMessage& m) {
+  if (m.Msg == CN_DRAWITEM) {
+    paint(*reinterpret_cast<const win::DRAWITEMSTRUCT*>(m.LParam));
+    m.Result = win::TRUE;
+    return;
+  }
+  TButton::WndProc(m);
+}
+
+TRect TBitBtn::paint_frame(win::HDC dc, bool framed) {
+  win::RECT r = ClientRect().to_rect();
+  detail::fill_sys(dc, r, win::COLOR_BTNFACE);
+  if (framed) {
+    win::FrameRect(dc, &r, win::GetSysColorBrush(win::COLOR_WINDOWFRAME));
+    win::InflateRect(&r, -1, -1);
+  }
+  if (m_down) {
+    win::FrameRect(dc, &r, win::GetSysColorBrush(win::COLOR_BTNSHADOW));
+    win::InflateRect(&r, -1, -1);
+  } else {
+    win::DrawEdge(dc, &r, win::EDGE_RAISED, win::BF_RECT | win::BF_ADJUST);
+  }
+  return TRect::from_rect(r);
+}
+
+void TBitBtn::paint_caption(win::HDC dc, const TRect& area) {
+  win::RECT r = area.to_rect();
+  win::HGDIOBJ old = win::SelectObject(dc, m_font.Handle());
+  win::SetBkMode(dc, win::TRANSPARENT);
+  unsigned flags = win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE;
+  if (!Enabled()) {
+    win::RECT e = r;
+    win::OffsetRect(&e, 1, 1);
+    win::SetTextColor(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
+    win::DrawText(dc, m_text.c_str(), -1, &e, flags);
+    win::SetTextColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT));
+  } else {
+    win::SetTextColor(dc, ColorToRGB(m_font.Color() == clWindowText ? clBtnText : m_font.Color()));
+  }
+  win::DrawText(dc, m_text.c_str(), -1, &r, flags);
+  win::SelectObject(dc, old);
+}
+
+void TBitBtn::paint(const win::DRAWITEMSTRUCT& item) {
+  win::HDC dc = item.hDC;
+  m_down = (item.itemState & win::ODS_SELECTED) != 0;
+  m_framed = default_frame_for(win::GetFocus());
+  const bool focused = (item.itemState & win::ODS_FOCUS) != 0;
+  TRect inside = paint_frame(dc, m_framed);
   // Glyph and caption as one block, centred unless Margin places it.
   int gw = m_glyph.Empty() ? 0 : m_glyph.Width() / m_num_glyphs, gh = m_glyph.Empty() ? 0 : m_glyph.Height();
   detail::MeasureDC measure(m_font.Handle());
@@ -379,13 +330,11 @@ void TBitBtn::Paint() {
       win::TransparentBlt(dc, gx, gy, gw, gh, src, index * gw, 0, gw, gh, key);
     }
   }
-  m_caption_placed = true;
-  if (tw > 0) paint_caption(TRect{tx, ty, tx + tw, ty + th}, m_text);
-  m_caption_placed = false;
-  if (Focused()) {
-    TRect f = inside;
-    f.Left += 2, f.Top += 2, f.Right -= 2, f.Bottom -= 2;
-    if (f.Width() > 4 && f.Height() > 4) m_canvas.DrawFocusRect(f);
+  if (tw > 0) paint_caption(dc, TRect{tx, ty, tx + tw, ty + th});
+  if (focused) {
+    win::RECT f = inside.to_rect();
+    win::InflateRect(&f, -2, -2);
+    if (f.right - f.left > 4 && f.bottom - f.top > 4) win::DrawFocusRect(dc, &f);
   }
 }
 

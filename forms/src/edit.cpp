@@ -1,16 +1,14 @@
-// The one-line edit field: caret and selection by keys and mouse, typing,
-// the clipboard, scrolling the text sideways, and its drawing.
-#include <forms/clipboard.h>
-#include <forms/memo_text.h>
+// TCustomEdit on the system's EDIT window: its style from the properties,
+// the text that follows EN_CHANGE, selection and clipboard through WM_ and
+// EM_ messages, and the whole text selected when the focus comes by key or
+// program.
 #include <forms/std_controls.h>
 
-#include "internal.h"
-
-#include <algorithm>
+#include <win/dialogs.h>
 
 namespace forms {
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   m_class_name = "TEdit";
   m_tab_stop = true;
   m_color = clWindow;
@@ -20,9 +18,19 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TCustomEdit::CreateParams(TCreateParams& p) {
-  TCustomControl::CreateParams(p);
+  TWinControl::CreateParams(p);
+  p.SystemClassName = "Edit";
+  p.Style &= ~win::WS_CLIPCHILDREN;
+  p.Style |= win::ES_AUTOHSCROLL;
+  if (m_read_only) p.Style |= win::ES_READONLY;
   if (m_border_style == TBorderStyle::bsSingle) p.ExStyle |= win::WS_EX_CLIENTEDGE;
   p.ClassCursor = crIBeam;
+}
+
+void TCustomEdit::CreateWnd() {
+  TWinControl::CreateWnd();
+  send(win::EM_LIMITTEXT, static_cast<win::WPARAM>(m_max_length));
+  send(win::EM_SETMODIFY, m_modified ? win::TRUE : win::FALSE);
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle style) {
@@ -31,135 +39,112 @@ void TCustomEdit::SetBorderStyle(TBorderStyle style) {
   RecreateWnd();
 }
 
+void TCustomEdit::SetReadOnly(bool on) {
+  m_read_only = on;
+  if (HandleAllocated()) send(win::EM_SETREADONLY, on ? win::TRUE : win::FALSE);
+}
+
+void TCustomEdit::SetMaxLength(int n) {
+  m_max_length = std::max(n, 0);
+  if (HandleAllocated()) send(win::EM_LIMITTEXT, static_cast<win::WPARAM>(m_max_length));
+}
+
+bool TCustomEdit::Modified() const {
+  return HandleAllocated() ? win::SendMessage(m_handle, win::EM_GETMODIFY, 0, 0) != 0 : m_modified;
+}
+
+void TCustomEdit::SetModified(bool on) {
+  m_modified = on;
+  if (HandleAllocated()) send(win::EM_SETMODIFY, on ? win::TRUE : win::FALSE);
+}
+
+// -- Text ---------------------------------------------------------------------------------
+void TCustomEdit::text_changed() {
+  // With a window, its EN_CHANGE reported the new text already.
+  if (HandleAllocated()) {
+    if (Focused() && m_auto_select) SelectAll();
+    return;
+  }
+  if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::window_text_changed() {
+  int n = win::GetWindowTextLength(m_handle);
+  std::string text(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
+  n = win::GetWindowText(m_handle, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(n, 0)));
+  m_text = std::move(text);
+  if (OnChange) OnChange(this);
+}
+
 // -- Selection ---------------------------------------------------------------------------
-int TCustomEdit::SelStart() const { return std::min(m_anchor, m_caret); }
-int TCustomEdit::SelLength() const { return std::abs(m_caret - m_anchor); }
+void TCustomEdit::selection(win::DWORD& start, win::DWORD& end) const {
+  start = end = 0;
+  if (HandleAllocated())
+    win::SendMessage(m_handle, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&start), reinterpret_cast<win::LPARAM>(&end));
+}
+
+int TCustomEdit::SelStart() const {
+  win::DWORD s, e;
+  selection(s, e);
+  return static_cast<int>(s);
+}
+
+int TCustomEdit::SelLength() const {
+  win::DWORD s, e;
+  selection(s, e);
+  return static_cast<int>(e - s);
+}
 
 std::string TCustomEdit::SelText() const {
-  return m_text.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
+  win::DWORD s, e;
+  selection(s, e);
+  return m_text.substr(std::min<std::size_t>(s, m_text.size()), e - s);
 }
-
-namespace {
-
-// A byte offset moved onto the start of the character it falls in.
-int boundary(const std::string& text, int at) {
-  return static_cast<int>(utf8_floor(text, static_cast<std::size_t>(std::max(at, 0))));
-}
-
-}  // namespace
 
 void TCustomEdit::SetSelStart(int start) {
-  m_anchor = m_caret = boundary(m_text, start);
-  ensure_caret_visible();
-  Invalidate();
+  if (!HandleAllocated()) return;
+  start = std::max(start, 0);
+  send(win::EM_SETSEL, static_cast<win::WPARAM>(start), start);
 }
 
 void TCustomEdit::SetSelLength(int length) {
-  m_anchor = SelStart();
-  m_caret = boundary(m_text, m_anchor + std::max(length, 0));
-  ensure_caret_visible();
-  Invalidate();
+  if (!HandleAllocated()) return;
+  int start = SelStart();
+  send(win::EM_SETSEL, static_cast<win::WPARAM>(start), start + std::max(length, 0));
 }
 
 void TCustomEdit::SelectAll() {
-  m_anchor = 0;
-  m_caret = static_cast<int>(m_text.size());
-  ensure_caret_visible();
-  Invalidate();
+  if (HandleAllocated()) send(win::EM_SETSEL, 0, -1);
+}
+
+void TCustomEdit::SetSelText(std::string_view text) {
+  std::string t(text);
+  if (!HandleAllocated()) {
+    SetText(t + m_text);  // without a window the caret stands at the start
+    return;
+  }
+  send(win::EM_REPLACESEL, win::FALSE, reinterpret_cast<win::LPARAM>(t.c_str()));
 }
 
 void TCustomEdit::ClearSelection() {
-  if (SelLength() > 0) replace_selection("", false);
-}
-
-void TCustomEdit::SetSelText(std::string_view text) { replace_selection(text, false); }
-
-void TCustomEdit::move_caret(int to, bool extend) {
-  m_caret = boundary(m_text, to);
-  if (!extend) m_anchor = m_caret;
-  ensure_caret_visible();
-  Invalidate();
-}
-
-void TCustomEdit::replace_selection(std::string_view text, bool by_user) {
-  if (by_user && m_read_only) return;
-  std::string insert(text);
-  // Only the first line of pasted text goes into a one-line field.
-  if (auto nl = insert.find_first_of("\r\n"); nl != std::string::npos) insert.resize(nl);
-  int start = SelStart(), length = SelLength();
-  if (m_max_length > 0) {
-    int room = m_max_length - (static_cast<int>(m_text.size()) - length);
-    if (room < static_cast<int>(insert.size())) insert.resize(static_cast<std::size_t>(boundary(insert, std::max(room, 0))));
-  }
-  std::string next = m_text;
-  next.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), insert);
-  m_anchor = m_caret = start + static_cast<int>(insert.size());
-  if (next == m_text) {
-    Invalidate();
-    return;
-  }
-  m_text = std::move(next);
-  if (m_handle) win::SetWindowText(m_handle, m_text.c_str());
-  if (by_user) m_modified = true;
-  ensure_caret_visible();
-  Invalidate();
-  if (OnChange) OnChange(this);
-}
-
-void TCustomEdit::text_changed() {
-  // A text set by the program puts the caret at the start.
-  m_anchor = m_caret = 0;
-  m_scroll = 0;
-  if (Focused() && m_auto_select) SelectAll();
-  Invalidate();
-  if (OnChange) OnChange(this);
+  if (HandleAllocated()) send(win::WM_CLEAR);
 }
 
 // -- Clipboard ------------------------------------------------------------------------------
 void TCustomEdit::CopyToClipboard() {
-  if (SelLength() > 0) Clipboard()->SetAsText(SelText());
+  if (HandleAllocated()) send(win::WM_COPY);
 }
 
 void TCustomEdit::CutToClipboard() {
-  if (m_read_only || SelLength() == 0) return;
-  CopyToClipboard();
-  replace_selection("", true);
+  if (HandleAllocated()) send(win::WM_CUT);
 }
 
 void TCustomEdit::PasteFromClipboard() {
-  if (m_read_only) return;
-  replace_selection(Clipboard()->AsText(), true);
+  if (HandleAllocated()) send(win::WM_PASTE);
 }
 
-// -- Geometry ---------------------------------------------------------------------------------
-int TCustomEdit::text_left() const { return 2 - m_scroll; }
-
-int TCustomEdit::offset_at(int x) {
-  detail::MeasureDC m(m_font.Handle());
-  int best = 0, best_distance = 1 << 30;
-  for (std::size_t i = 0;; i = utf8_next(m_text, i)) {
-    int px = text_left() + m.width(std::string_view(m_text).substr(0, i));
-    int d = std::abs(px - x);
-    if (d < best_distance) {
-      best_distance = d;
-      best = static_cast<int>(i);
-    }
-    if (i >= m_text.size()) break;
-  }
-  return best;
-}
-
-void TCustomEdit::ensure_caret_visible() {
-  detail::MeasureDC m(m_font.Handle());
-  int room = std::max(ClientWidth() - 4, 1);
-  int caret_x = m.width(std::string_view(m_text).substr(0, static_cast<std::size_t>(m_caret)));
-  if (caret_x - m_scroll > room) m_scroll = caret_x - room + room / 3;
-  if (caret_x - m_scroll < 0) m_scroll = std::max(0, caret_x - room / 3);
-  int total = m.width(m_text);
-  if (total - m_scroll < room) m_scroll = std::max(0, total - room);
-}
-
-// -- Keys and mouse ----------------------------------------------------------------------------
+// -- Keys and messages ----------------------------------------------------------------------------
 bool TCustomEdit::wants_key(win::WORD key) const {
   switch (key) {
     case win::VK_LEFT: case win::VK_RIGHT: case win::VK_HOME: case win::VK_END: case win::VK_DELETE:
@@ -168,136 +153,19 @@ bool TCustomEdit::wants_key(win::WORD key) const {
   return false;
 }
 
-void TCustomEdit::key_down(win::WORD& key, TShiftState shift) {
-  bool extend = shift.Contains(ssShift);
-  switch (key) {
-    case win::VK_LEFT:
-      if (!extend && SelLength() > 0) move_caret(SelStart(), false);
-      else move_caret(static_cast<int>(utf8_prev(m_text, static_cast<std::size_t>(m_caret))), extend);
-      break;
-    case win::VK_RIGHT:
-      if (!extend && SelLength() > 0) move_caret(SelStart() + SelLength(), false);
-      else move_caret(static_cast<int>(utf8_next(m_text, static_cast<std::size_t>(m_caret))), extend);
-      break;
-    case win::VK_HOME: move_caret(0, extend); break;
-    case win::VK_END: move_caret(static_cast<int>(m_text.size()), extend); break;
-    case win::VK_DELETE:
-      if (m_read_only) break;
-      if (shift.Contains(ssShift)) {
-        CutToClipboard();
-        break;
-      }
-      if (SelLength() == 0) m_caret = static_cast<int>(utf8_next(m_text, static_cast<std::size_t>(m_caret)));
-      replace_selection("", true);
-      break;
-    case win::VK_INSERT:
-      if (shift.Contains(ssCtrl)) CopyToClipboard();
-      else if (shift.Contains(ssShift)) PasteFromClipboard();
-      break;
-  }
-}
-
-void TCustomEdit::key_press(TKeyChar& key) {
-  switch (key) {
-    case 1: SelectAll(); return;             // Ctrl+A
-    case 3: CopyToClipboard(); return;       // Ctrl+C
-    case 22: PasteFromClipboard(); return;   // Ctrl+V
-    case 24: CutToClipboard(); return;       // Ctrl+X
-    case 8:                                   // Backspace
-      if (m_read_only) return;
-      if (SelLength() == 0) m_caret = static_cast<int>(utf8_prev(m_text, static_cast<std::size_t>(m_caret)));
-      replace_selection("", true);
-      return;
-  }
-  if (key < 32 || key == 127) return;
-  replace_selection(utf8_encode(key), true);
-}
-
-void TCustomEdit::focus_changed(bool focused) {
-  if (focused && m_auto_select && !m_mouse_focus) SelectAll();
-  Invalidate();
-}
-
-void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button != TMouseButton::mbLeft) return;
-  if (!Focused() && CanFocus()) {
-    m_mouse_focus = true;
-    SetFocus();
-    m_mouse_focus = false;
-    if (!Focused()) return;
-  }
-  move_caret(offset_at(x), shift.Contains(ssShift));
-  m_selecting = true;
-  win::SetCapture(Handle());
-}
-
-void TCustomEdit::MouseMove(TShiftState shift, int x, int y) {
-  TCustomControl::MouseMove(shift, x, y);
-  if (m_selecting) move_caret(offset_at(x), true);
-}
-
-void TCustomEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button == TMouseButton::mbLeft && m_selecting) {
-    m_selecting = false;
-    if (win::GetCapture() == m_handle) win::ReleaseCapture();
-  }
-}
-
-void TCustomEdit::DblClick() {
-  TCustomControl::DblClick();
-  SelectAll();
-}
-
 void TCustomEdit::WndProc(TMessage& m) {
   switch (m.Msg) {
-    case win::WM_CANCELMODE:
-    case win::WM_CAPTURECHANGED:
-      m_selecting = false;
-      break;
-    case win::WM_SETTEXT:
-      // Text set through the window reaches the control like SetText.
-      TCustomControl::WndProc(m);
-      if (auto* t = reinterpret_cast<const char*>(m.LParam); t && std::string_view(t) != m_text) {
-        m_text = t;
-        text_changed();
-      }
+    case CN_COMMAND:
+      if (win::HIWORD(static_cast<win::DWORD>(m.WParam)) == win::EN_CHANGE) window_text_changed();
+      m.Result = 0;
+      return;
+    case win::WM_SETFOCUS:
+      TWinControl::WndProc(m);
+      // A click that brought the focus then puts the caret where it is.
+      if (m_auto_select && HandleAllocated() && Focused()) SelectAll();
       return;
   }
-  TCustomControl::WndProc(m);
-}
-
-// -- Drawing ------------------------------------------------------------------------------------
-void TCustomEdit::Paint() {
-  win::HDC dc = m_canvas.Handle();
-  win::RECT client = ClientRect().to_rect();
-  detail::fill(dc, client, m_color);
-  detail::MeasureDC measure(m_font.Handle());
-  int line = measure.line_height();
-  int y = std::max(0, (client.bottom - line) / 2);
-  int x = text_left();
-  win::HGDIOBJ old = win::SelectObject(dc, m_font.Handle());
-  win::SetBkMode(dc, win::TRANSPARENT);
-  win::SetTextColor(dc, Enabled() ? ColorToRGB(m_font.Color()) : win::GetSysColor(win::COLOR_GRAYTEXT));
-  win::TextOut(dc, x, y, m_text.c_str(), static_cast<int>(m_text.size()));
-  bool focused = Focused();
-  if (focused && SelLength() > 0) {
-    std::string_view t(m_text);
-    int sx = x + measure.width(t.substr(0, static_cast<std::size_t>(SelStart())));
-    int ex = x + measure.width(t.substr(0, static_cast<std::size_t>(SelStart() + SelLength())));
-    win::RECT sel{sx, y, ex, y + line};
-    detail::fill_sys(dc, sel, win::COLOR_HIGHLIGHT);
-    win::SetTextColor(dc, win::GetSysColor(win::COLOR_HIGHLIGHTTEXT));
-    std::string selected = SelText();
-    win::TextOut(dc, sx, y, selected.c_str(), static_cast<int>(selected.size()));
-  }
-  if (focused) {
-    int cx = x + measure.width(std::string_view(m_text).substr(0, static_cast<std::size_t>(m_caret)));
-    win::RECT caret{cx, y, cx + 1, y + line};
-    detail::fill(dc, caret, m_font.Color());
-  }
-  win::SelectObject(dc, old);
+  TWinControl::WndProc(m);
 }
 
 }  // namespace forms

@@ -239,13 +239,30 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     win::SetFocus(control->Handle());
 }
 
+namespace {
+
+// `outer` is `inner` or one of its parents.
+bool holds(const TWinControl* outer, const TControl* inner) {
+  for (const TControl* c = inner; c; c = c->Parent())
+    if (c == outer) return true;
+  return false;
+}
+
+}  // namespace
+
 void TCustomForm::focus_control(TWinControl* control) {
   m_active_control = control;
   if (control == m_focused_control) return;
-  TWinControl* old = m_focused_control;
   m_focused_control = control;
-  if (old) old->do_exit();
-  if (m_focused_control == control) control->do_enter();
+  while (!m_entered.empty() && !holds(m_entered.back(), control)) {
+    TWinControl* left = m_entered.back();
+    m_entered.pop_back();
+    left->do_exit();
+    if (m_focused_control != control) return;  // OnExit sent the focus elsewhere
+  }
+  if (!m_entered.empty() && m_entered.back() == control) return;  // back from a control it holds
+  m_entered.push_back(control);
+  control->do_enter();
 }
 
 void TCustomForm::control_removed(TWinControl* control) {
@@ -256,6 +273,7 @@ void TCustomForm::control_removed(TWinControl* control) {
   };
   if (m_active_control && inside(m_active_control)) m_active_control = nullptr;
   if (m_focused_control && inside(m_focused_control)) m_focused_control = nullptr;
+  std::erase_if(m_entered, inside);
 }
 
 void TCustomForm::control_hidden(TWinControl* control) {

@@ -1,4 +1,5 @@
-// TStringGrid: painting, keys, mouse, the in-place editor and the scroll bar.
+// TStringGrid: painting, keys, mouse, the in-place editor and the scroll bar
+// (its press, the held repeat, the thumb drag and the wheel).
 //
 // Index: 1. construction and properties  2. layout  3. painting
 // 4. keys and the editor  5. mouse, wheel and timers  6. clipboard
@@ -17,30 +18,6 @@ using namespace win;
 namespace {
 constexpr int kTextMargin = 2;
 
-// Width of `text` in the DC's font.
-int text_width(HDC dc, std::string_view text) {
-  SIZE s;
-  GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &s);
-  return s.cx;
-}
-
-// The byte offset in `text` whose caret position lies nearest `x` pixels.
-std::size_t offset_at(HDC dc, std::string_view text, int x) {
-  std::size_t best = 0;
-  int best_d = x < 0 ? -x : x;
-  for (std::size_t i = utf8_next(text, 0); i <= text.size() && !text.empty();) {
-    int d = text_width(dc, text.substr(0, i)) - x;
-    if (d < 0) d = -d;
-    if (d < best_d) {
-      best = i;
-      best_d = d;
-    }
-    if (i == text.size()) break;
-    i = utf8_next(text, i);
-  }
-  return best;
-}
-
 GridRange to_range(const TGridRect& r) {
   return GridRange{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
                    std::max(r.Top, r.Bottom)};
@@ -48,7 +25,7 @@ GridRange to_range(const TGridRect& r) {
 }  // namespace
 
 // == 1. Construction and properties ===========================================
-TStringGrid::TStringGrid(TComponent* AOwner) : TScrollingRows(AOwner) {
+TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   m_class_name = "TStringGrid";
   m_tab_stop = true;
   m_color = clWindow;
@@ -60,7 +37,9 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TScrollingRows(AOwner) {
   layout();
 }
 
-TStringGrid::~TStringGrid() = default;
+TStringGrid::~TStringGrid() {
+  if (HandleAllocated()) ScrollBarPress::stop_timer(m_handle);
+}
 
 void TStringGrid::CreateParams(TCreateParams& p) {
   TCustomControl::CreateParams(p);
@@ -69,6 +48,7 @@ void TStringGrid::CreateParams(TCreateParams& p) {
 
 void TStringGrid::changed() {
   layout();
+  if (m_editing) place_editor();
   Invalidate();
 }
 
@@ -140,11 +120,11 @@ void TStringGrid::SetBorderStyle(TBorderStyle style) {
 
 void TStringGrid::SetCells(int col, int row, std::string_view text) {
   if (!m_model.valid({col, row})) return;
-  if (m_editing && m_model.current() == GridCoord{col, row}) {
-    m_edit.set_text(std::string(text));
-    m_edit_original = std::string(text);
-  }
   m_model.set_cell(col, row, std::string(text));
+  if (m_editing && m_model.current() == GridCoord{col, row}) {
+    m_edit_original = std::string(text);
+    m_editor->SetText(text);
+  }
   Invalidate();
 }
 
@@ -268,10 +248,6 @@ void TStringGrid::paint_cell(HDC dc, GridCoord c, const RECT& r) {
   bool fixed = c.col < m_model.fixed_cols() || c.row < m_model.fixed_rows();
   bool current = c == m_model.current();
   bool focused = Focused();
-  if (!fixed && current && m_editing) {
-    paint_editor(dc, r);
-    return;
-  }
   bool selected = !fixed && m_model.selection().contains(c) &&
                   !(current && focused && !m_options.Contains(goDrawFocusSelected));
   COLORREF back = fixed ? GetSysColor(COLOR_BTNFACE)
@@ -294,39 +270,6 @@ void TStringGrid::paint_cell(HDC dc, GridCoord c, const RECT& r) {
     RestoreDC(dc, saved);
   }
   if (!fixed && current && focused) DrawFocusRect(dc, &r);
-}
-
-void TStringGrid::paint_editor(HDC dc, const RECT& r) {
-  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-  int saved = SaveDC(dc);
-  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-  const std::string& text = m_edit.text();
-  int x0 = r.left + kTextMargin - m_edit_scroll;
-  int y = r.top + kTextMargin;
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  TextOut(dc, x0, y, text.c_str(), static_cast<int>(text.size()));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  if (m_edit.has_selection()) {
-    int sx = x0 + text_width(dc, std::string_view(text).substr(0, m_edit.sel_start()));
-    std::string sel = m_edit.selected_text();
-    RECT sr{sx, y, sx + text_width(dc, sel), y + tm.tmHeight};
-    brush = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-    FillRect(dc, &sr, brush);
-    DeleteObject(brush);
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    TextOut(dc, sx, y, sel.c_str(), static_cast<int>(sel.size()));
-  }
-  if (Focused()) {
-    int cx = x0 + text_width(dc, std::string_view(text).substr(0, m_edit.caret()));
-    RECT caret{cx, y, cx + 1, std::min<LONG>(y + tm.tmHeight, r.bottom)};
-    brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
-    FillRect(dc, &caret, brush);
-    DeleteObject(brush);
-  }
-  RestoreDC(dc, saved);
 }
 
 // Grid lines: the line after each shown column and below each shown row,
@@ -377,88 +320,50 @@ void TStringGrid::begin_edit(bool keep_text) {
   if (!m_options.Contains(goEditing) || m_editing) return;
   GridCoord c = m_model.current();
   m_edit_original = m_model.cell(c.col, c.row);
-  m_edit.set_text(keep_text ? m_edit_original : std::string());
-  m_edit_scroll = 0;
+  if (!m_editor) m_editor = new TInplaceEdit(this);
   m_editing = true;
   m_model.scroll_into_view(c);
   sync_scrollbar();
+  Invalidate();
+  place_editor();
+  m_editor->SetText(keep_text ? m_edit_original : std::string());
   edit_changed();
+  m_editor->SetSelStart(static_cast<int>(m_editor->Text().size()));
+  m_editor->Show();
+  if (Focused()) m_editor->SetFocus();
 }
 
 void TStringGrid::end_edit(bool keep) {
   if (!m_editing) return;
   m_editing = false;
   GridCoord c = m_model.current();
-  m_model.set_cell(c.col, c.row, keep ? m_edit.text() : m_edit_original);
+  m_model.set_cell(c.col, c.row, keep ? m_editor->Text() : m_edit_original);
+  // The grid takes the focus back before its editor goes.
+  if (m_editor->Focused()) win::SetFocus(Handle());
+  m_editor->Hide();
   Invalidate();
 }
 
-// Writes the editor's text through to the cell and keeps the caret in view.
+// Writes the editor's text through to the cell.
 void TStringGrid::edit_changed() {
+  if (!m_editing) return;
   GridCoord c = m_model.current();
-  m_model.set_cell(c.col, c.row, m_edit.text());
-  RECT r;
-  if (HandleAllocated() && m_model.cell_rect(c, &r)) {
-    HDC dc = GetDC(m_handle);
-    HGDIOBJ old = SelectObject(dc, m_font.Handle());
-    int cx = text_width(dc, std::string_view(m_edit.text()).substr(0, m_edit.caret()));
-    SelectObject(dc, old);
-    ReleaseDC(m_handle, dc);
-    int room = std::max(1, static_cast<int>(r.right - r.left) - 2 * kTextMargin);
-    if (cx - m_edit_scroll > room) m_edit_scroll = cx - room;
-    if (cx < m_edit_scroll) m_edit_scroll = cx;
-  }
-  Invalidate();
+  m_model.set_cell(c.col, c.row, m_editor->Text());
 }
 
-void TStringGrid::place_caret(int view_x) {
-  RECT r;
-  if (!m_model.cell_rect(m_model.current(), &r) || !HandleAllocated()) return;
-  HDC dc = GetDC(m_handle);
-  HGDIOBJ old = SelectObject(dc, m_font.Handle());
-  std::size_t at = offset_at(dc, m_edit.text(), view_x - r.left - kTextMargin + m_edit_scroll);
-  SelectObject(dc, old);
-  ReleaseDC(m_handle, dc);
-  m_edit.set_caret(at);
-  edit_changed();
+void TStringGrid::place_editor() {
+  TRect r = CellRect(m_model.current().col, m_model.current().row);
+  m_editor->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TStringGrid::key_down(WORD& key, TShiftState shift) {
   bool ext = shift.Contains(ssShift);
   bool ctrl = shift.Contains(ssCtrl);
   GridCoord cur = m_model.current();
-  if (m_editing) {
-    switch (key) {
-      case VK_ESCAPE: end_edit(false); key = 0; return;
-      case VK_RETURN: move({cur.col, cur.row + 1}, false); key = 0; return;
-      case VK_LEFT: m_edit.move_left(ext); edit_changed(); key = 0; return;
-      case VK_RIGHT: m_edit.move_right(ext); edit_changed(); key = 0; return;
-      case VK_HOME: m_edit.set_caret(0, ext); edit_changed(); key = 0; return;
-      case VK_END: m_edit.set_caret(m_edit.text().size(), ext); edit_changed(); key = 0; return;
-      case VK_DELETE: m_edit.delete_forward(); edit_changed(); key = 0; return;
-      case 'A':
-        if (ctrl) { m_edit.select_all(); edit_changed(); key = 0; return; }
-        break;
-      case 'C': case 'X':
-        if (ctrl) {
-          if (m_edit.has_selection()) Clipboard()->SetAsText(m_edit.selected_text());
-          if (key == 'X' && m_edit.has_selection()) { m_edit.insert({}); edit_changed(); }
-          key = 0;
-          return;
-        }
-        break;
-      case 'V':
-        if (ctrl) {
-          std::string text = Clipboard()->AsText();
-          std::erase_if(text, [](char ch) { return ch == '\r' || ch == '\n' || ch == '\t'; });
-          m_edit.insert(text);
-          edit_changed();
-          key = 0;
-          return;
-        }
-        break;
-      default: break;  // the moves below close the editor first
-    }
+  if (m_editing && key == VK_ESCAPE) {
+    end_edit(false);
+    key = 0;
+    return;
   }
   int page = m_model.visible_rows();
   switch (key) {
@@ -500,25 +405,20 @@ void TStringGrid::key_down(WORD& key, TShiftState shift) {
 }
 
 void TStringGrid::key_press(TKeyChar& key) {
-  if (key < 32 || key == 127) {
-    if (key == 8 && m_editing) {
-      m_edit.backspace();
-      edit_changed();
-    }
-    if (key != 0) key = 0;
+  if (key < 32 || key == 127 || !m_options.Contains(goEditing)) {
+    key = 0;
     return;
   }
-  if (!m_options.Contains(goEditing)) return;
-  if (!m_editing) begin_edit(false);
-  if (!m_editing) return;
-  m_edit.insert(utf8_encode(key));
-  edit_changed();
+  // A character typed on the grid opens the editor and is its first.
+  begin_edit(false);
+  if (m_editing) SendMessage(m_editor->Handle(), WM_CHAR, static_cast<WPARAM>(key), 0);
   key = 0;
 }
 
 void TStringGrid::focus_changed(bool focused) {
-  (void)focused;
   Invalidate();
+  // While the editor is open the focus belongs in it.
+  if (focused && m_editing && m_editor->CanFocus()) m_editor->SetFocus();
 }
 
 // == 5. Mouse, wheel and timers ========================================================
@@ -533,18 +433,14 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   GridCoord c;
   if (!m_model.cell_at(v.x, v.y, &c)) return;
   if (c.col < m_model.fixed_cols() || c.row < m_model.fixed_rows()) return;
-  if (m_editing && c == m_model.current()) {
-    place_caret(v.x);
-    return;
-  }
   move(c, shift.Contains(ssShift));
-  press_own();
+  press_cells();
 }
 
 void TStringGrid::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   m_last_mouse = POINT{x, y};
-  if (drag_bar(m_last_mouse) || !own_press()) return;
+  if (drag_bar(m_last_mouse) || !m_cells_pressed) return;
   // Dragging past an edge takes the selection one cell further each move.
   POINT v = to_view(x, y);
   int vw = m_model.view_width(), vh = m_model.view_height();
@@ -575,9 +471,65 @@ void TStringGrid::scroll_to_row(int row) {
   }
 }
 
+void TStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::mbLeft) stop_pressing();
+}
+
+ScrollBarPress::Step TStringGrid::bar_step() {
+  return [this](ScrollBar&, ScrollBar::Part part) {
+    scroll_to_row(m_model.top_row() + ScrollBar::step(part, 1, m_model.visible_rows()));
+  };
+}
+
+bool TStringGrid::press_bar(POINT p) {
+  if (!m_bar_shown || !PtInRect(&m_bar.rect(), p)) return false;
+  if (m_bar.hit(p) == ScrollBar::Part::None) return true;
+  end_edit(true);
+  m_scroll.begin(m_handle, m_bar, p, bar_step());
+  return true;
+}
+
+bool TStringGrid::drag_bar(POINT p) {
+  m_scroll.moved(p);
+  if (!m_scroll.dragging()) return false;
+  scroll_to_row(m_model.fixed_rows() + m_bar.drag_pos(p));
+  return true;
+}
+
+void TStringGrid::press_cells() {
+  m_cells_pressed = true;
+  SetCapture(m_handle);
+}
+
+void TStringGrid::stop_pressing() {
+  bool was = m_scroll.end(m_handle) || m_cells_pressed;
+  m_cells_pressed = false;  // before the capture goes: its message ends the press again
+  if (was && HandleAllocated() && GetCapture() == m_handle) ReleaseCapture();
+  if (was) Invalidate();
+}
+
 void TStringGrid::WndProc(TMessage& m) {
-  if (m.Msg == WM_CANCELMODE) stop_pressing();
-  TScrollingRows::WndProc(m);
+  switch (m.Msg) {
+    case WM_CANCELMODE:
+      stop_pressing();
+      break;
+    case WM_MOUSEWHEEL:
+      end_edit(true);
+      scroll_to_row(m_model.top_row() - wheel_notches(m.WParam) * kWheelLines);
+      m.Result = 0;
+      return;
+    case WM_TIMER:
+      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
+      break;
+  }
+  TCustomControl::WndProc(m);
 }
 
 // == 6. Clipboard ================================================================
@@ -625,6 +577,34 @@ void TStringGrid::paste() {
     if (pos >= text.size()) break;
   }
   Invalidate();
+}
+
+}  // namespace forms
+
+// == TInplaceEdit ==================================================================
+namespace forms {
+
+TInplaceEdit::TInplaceEdit(TStringGrid* grid) : TCustomEdit(grid), m_grid(grid) {
+  m_class_name = "TInplaceEdit";
+  m_tab_stop = false;
+  m_auto_select = false;
+  m_border_style = TBorderStyle::bsNone;
+  m_visible = false;
+  OnChange = [grid](TObject*) { grid->edit_changed(); };
+  SetParent(grid);
+}
+
+bool TInplaceEdit::wants_key(WORD key) const { return m_grid->wants_key(key); }
+
+void TInplaceEdit::key_down(WORD& key, TShiftState shift) {
+  switch (key) {
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
+    case VK_RETURN: case VK_TAB: case VK_ESCAPE:
+      m_grid->key_down(key, shift);
+      key = 0;
+      return;
+  }
+  TCustomEdit::key_down(key, shift);
 }
 
 }  // namespace forms

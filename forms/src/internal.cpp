@@ -1,4 +1,4 @@
-// Text measuring and fills shared by the controls.
+// Text measuring, UTF-8 steps and fills shared by the controls.
 #include "internal.h"
 
 namespace forms::detail {
@@ -23,6 +23,13 @@ int MeasureDC::line_height() const {
   win::TEXTMETRICA tm;
   win::GetTextMetrics(m_dc, &tm);
   return tm.tmHeight;
+}
+
+std::size_t utf8_next(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return text.size();
+  ++pos;
+  while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  return pos;
 }
 
 bool navigation_key(win::WORD key) {

@@ -25,6 +25,9 @@ private:
   win::HGDIOBJ m_old;
 };
 
+// The byte offset of the character after `pos` in UTF-8 `text`.
+std::size_t utf8_next(std::string_view text, std::size_t pos);
+
 // The arrows, Page Up/Down, Home and End: the keys a list or slider moves by.
 bool navigation_key(win::WORD key);
 

@@ -4,7 +4,8 @@
 
 #include <forms/application.h>
 #include <forms/menus.h>
-#include <forms/memo_text.h>
+
+#include "internal.h"
 
 #include <win/shell.h>
 
@@ -117,7 +118,7 @@ void TRxTrayIcon::update(bool add) {
   // The tip is cut to the field at a character boundary.
   std::size_t n = 0;
   while (n < m_hint.size()) {
-    std::size_t next = utf8_next(m_hint, n);
+    std::size_t next = detail::utf8_next(m_hint, n);
     if (next >= sizeof d.szTip) break;
     n = next;
   }

@@ -10,7 +10,10 @@
 #include <forms/form.h>
 #include <forms/menus.h>
 
+#include <win/dialogs.h>
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace forms {
 
@@ -18,6 +21,22 @@ namespace {
 
 // == 1. Window class and procedure ===============================================
 TWinControl* g_creating = nullptr;  // the control whose window CreateWindowEx is making
+
+// The system class's procedure of each class built on one, by class name:
+// a window whose control is gone still ends through it.
+std::unordered_map<std::string, win::WNDPROC>& system_procs() {
+  static std::unordered_map<std::string, win::WNDPROC> procs;
+  return procs;
+}
+
+win::LRESULT orphan_proc(win::HWND hwnd, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
+  char name[256];
+  if (win::GetClassName(hwnd, name, sizeof name) > 0) {
+    auto it = system_procs().find(name);
+    if (it != system_procs().end()) return win::CallWindowProc(it->second, hwnd, msg, wp, lp);
+  }
+  return win::DefWindowProc(hwnd, msg, wp, lp);
+}
 
 win::LRESULT CALLBACK control_proc(win::HWND hwnd, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
   TWinControl* c = TWinControl::from_handle(hwnd);
@@ -27,7 +46,7 @@ win::LRESULT CALLBACK control_proc(win::HWND hwnd, win::UINT msg, win::WPARAM wp
     g_creating = nullptr;
     c->attach_handle(hwnd);
   }
-  if (c == nullptr) return win::DefWindowProc(hwnd, msg, wp, lp);
+  if (c == nullptr) return orphan_proc(hwnd, msg, wp, lp);
   TMessage m{msg, wp, lp, 0};
   try {
     c->WndProc(m);
@@ -40,16 +59,30 @@ win::LRESULT CALLBACK control_proc(win::HWND hwnd, win::UINT msg, win::WPARAM wp
   return m.Result;
 }
 
-void ensure_class(const TCreateParams& p) {
+// Registers the control's window class once; returns the system class's
+// window procedure for a control built on one (null otherwise).
+win::WNDPROC ensure_class(const TCreateParams& p) {
+  win::WNDCLASS system;
+  const bool on_system = !p.SystemClassName.empty();
+  if (on_system && !win::GetClassInfo(nullptr, p.SystemClassName.c_str(), &system))
+    throw EInvalidOperation("No window class " + p.SystemClassName);
   win::WNDCLASS existing;
-  if (win::GetClassInfo(nullptr, p.WinClassName.c_str(), &existing)) return;
+  if (win::GetClassInfo(nullptr, p.WinClassName.c_str(), &existing)) return on_system ? system.lpfnWndProc : nullptr;
   win::WNDCLASS wc;
-  wc.style = p.ClassStyle;
+  if (on_system) {
+    // A copy of the system class that runs through the one window procedure.
+    wc = system;
+  } else {
+    wc.style = p.ClassStyle;
+    wc.hCursor = cursor_handle(p.ClassCursor);
+    wc.hbrBackground = nullptr;  // controls erase with their own colour
+  }
   wc.lpfnWndProc = control_proc;
-  wc.hCursor = cursor_handle(p.ClassCursor);
-  wc.hbrBackground = nullptr;  // controls erase with their own colour
   wc.lpszClassName = p.WinClassName.c_str();
   win::RegisterClass(&wc);
+  if (!on_system) return nullptr;
+  system_procs()[p.WinClassName] = system.lpfnWndProc;
+  return system.lpfnWndProc;
 }
 
 }  // namespace
@@ -128,7 +161,7 @@ void TWinControl::CreateWnd() {
   if (p.WinClassName.empty()) p.WinClassName = "TWinControl";
   if (!p.WndParent) p.WndParent = default_window_parent();
   m_class_cursor = p.ClassCursor;
-  ensure_class(p);
+  m_default_proc = ensure_class(p);
   // A top-level window's client area is what its controls are laid out in.
   const TRect want = m_parent ? TRect{} : ClientRect();
   g_creating = this;
@@ -383,13 +416,49 @@ void TWinControl::SelectNext(TWinControl* current, bool forward, bool check_tab_
 
 // == 4. The message switch ===================================================================
 void TWinControl::DefaultHandler(TMessage& m) {
-  m.Result = m_handle ? win::DefWindowProc(m_handle, m.Msg, m.WParam, m.LParam) : 0;
+  if (!m_handle || (m.Msg >= CN_BASE && m.Msg < CN_BASE + 0x400)) {
+    m.Result = 0;
+  } else if (m_default_proc) {
+    m.Result = win::CallWindowProc(m_default_proc, m_handle, m.Msg, m.WParam, m.LParam);
+  } else {
+    m.Result = win::DefWindowProc(m_handle, m.Msg, m.WParam, m.LParam);
+  }
+}
+
+win::LRESULT TWinControl::send(win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+  return win::SendMessage(Handle(), msg, wparam, lparam);
+}
+
+bool TWinControl::reflect(TMessage& m) {
+  win::HWND from = nullptr;
+  if (m.Msg == win::WM_DRAWITEM) {
+    if (m.LParam) from = reinterpret_cast<const win::DRAWITEMSTRUCT*>(m.LParam)->hwndItem;
+  } else {
+    from = reinterpret_cast<win::HWND>(m.LParam);
+  }
+  // Only a child of this window tells it something, and only from within
+  // the program (another program's WM_COMMAND carries a plain number).
+  if (from == nullptr || from == m_handle || win::GetParent(from) != m_handle || win::InSendMessage()) return false;
+  TWinControl* child = from_handle(from);
+  if (!child) return false;
+  m.Result = child->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
+  return true;
+}
+
+win::HBRUSH TWinControl::control_colors(win::HDC dc) {
+  win::SetTextColor(dc, ColorToRGB(m_font.Color()));
+  win::SetBkColor(dc, ColorToRGB(m_color));
+  m_control_brush.SetColor(m_color);
+  return m_control_brush.Handle();
 }
 
 void TWinControl::WndProc(TMessage& m) {
   switch (m.Msg) {
     case win::WM_PAINT: wm_paint(m); return;
-    case win::WM_ERASEBKGND: m.Result = erase_background(reinterpret_cast<win::HDC>(m.WParam)) ? 1 : 0; return;
+    case win::WM_ERASEBKGND:
+      if (m_default_proc) DefaultHandler(m);
+      else m.Result = erase_background(reinterpret_cast<win::HDC>(m.WParam)) ? 1 : 0;
+      return;
     case win::WM_SETCURSOR: wm_setcursor(m); return;
     case win::WM_MOUSEMOVE:
     case win::WM_LBUTTONDOWN: case win::WM_LBUTTONUP: case win::WM_LBUTTONDBLCLK:
@@ -415,6 +484,13 @@ void TWinControl::WndProc(TMessage& m) {
     case win::WM_CANCELMODE:
       m_mouse_control = nullptr;
       DefaultHandler(m);
+      return;
+    case win::WM_COMMAND: case win::WM_DRAWITEM:
+    case win::WM_CTLCOLOREDIT: case win::WM_CTLCOLORLISTBOX: case win::WM_CTLCOLORBTN: case win::WM_CTLCOLORSTATIC:
+      if (!reflect(m)) DefaultHandler(m);
+      return;
+    case CN_CTLCOLOREDIT: case CN_CTLCOLORLISTBOX: case CN_CTLCOLORBTN: case CN_CTLCOLORSTATIC:
+      m.Result = reinterpret_cast<win::LRESULT>(control_colors(reinterpret_cast<win::HDC>(m.WParam)));
       return;
   }
   DefaultHandler(m);
@@ -452,6 +528,10 @@ bool TWinControl::erase_background(win::HDC dc) {
 }
 
 void TWinControl::wm_paint(TMessage& m) {
+  if (m_default_proc) {
+    DefaultHandler(m);  // the system class paints its control
+    return;
+  }
   win::PAINTSTRUCT ps;
   win::HDC dc = win::BeginPaint(m_handle, &ps);
   if (!dc) return;

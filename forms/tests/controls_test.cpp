@@ -1,10 +1,13 @@
 // What the shared control machinery does for every control: anchors,
 // hints with their tooltip, cursors, popup menus and their shortcuts,
 // focus events, and the simple controls' own behaviour (edit fields,
-// labels, radio buttons, picture buttons).
+// labels, radio buttons, the default frame, colours on the system
+// controls, picture buttons).
 #include "forms_support.h"
 
 #include <win/menus.h>
+
+#include <array>
 
 namespace forms_test {
 namespace {
@@ -420,6 +423,92 @@ TEST_F(Controls, TabEntersARadioGroupOnceAtItsCheckedButtonAndTheArrowsMoveWithi
     EXPECT_TRUE(moved->Focused());
     back_tab();
     EXPECT_TRUE(before->Focused());
+  }
+}
+
+// The dark frame of the default button moves to a button that takes the
+// focus and comes back when the focus goes to a control that is no button.
+TEST_F(Controls, TheDefaultFrameFollowsTheFocusedButton) {
+  auto* edit = add<TEdit>(8, 8, 80, 21);
+  auto* ok = add<TButton>(100, 8, 75, 25);
+  auto* other = add<TButton>(190, 8, 75, 25);
+  ok->SetDefault(true);
+  show();
+  auto framed = [](TButton* b) {
+    hl::advance(0);
+    TPoint corner = on_screen(b, 0, 0);
+    return screen_pixel(corner.X, corner.Y) == static_cast<TColor>(win::GetSysColor(win::COLOR_WINDOWFRAME));
+  };
+  edit->SetFocus();
+  EXPECT_TRUE(framed(ok));
+  EXPECT_FALSE(framed(other));
+  other->SetFocus();
+  EXPECT_FALSE(framed(ok));
+  EXPECT_TRUE(framed(other));
+  edit->SetFocus();
+  EXPECT_TRUE(framed(ok));
+  EXPECT_FALSE(framed(other));
+}
+
+struct ColourCase {
+  const char* control;
+  TColor color;
+  TColor font_color;
+};
+
+// A control's Color fills the system window's background and its font's
+// colour draws its text.
+TEST_F(Controls, ColorAndFontColorReachTheSystemControls) {
+  const ColourCase cases[] = {
+      {"edit", clYellow, clRed},
+      {"read-only memo", clBtnFace, clBlue},
+      {"list box", clAqua, clGreen},
+      {"radio button", clLime, clMaroon},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(c.control);
+    SetUp();
+    TWinControl* w = nullptr;
+    std::string name = c.control;
+    if (name == "edit") {
+      auto* e = add<TEdit>(8, 8, 120, 21);
+      e->SetAutoSelect(false);  // focused when shown: the text stays unselected
+      e->SetText("WWW");
+      w = e;
+    } else if (name == "read-only memo") {
+      auto* m = add<TMemo>(8, 8, 120, 40);
+      m->SetReadOnly(true);
+      m->Lines()->Add("WWW");
+      w = m;
+    } else if (name == "list box") {
+      auto* l = add<TListBox>(8, 8, 120, 40);
+      l->Items()->Add("WWW");
+      w = l;
+    } else {
+      auto* r = add<TRadioButton>(8, 8, 120, 17);
+      r->SetCaption("WWW");
+      w = r;
+    }
+    w->SetColor(c.color);
+    w->Font()->SetColor(c.font_color);
+    show();
+    platform::Surface shot = hl::screenshot();
+    auto rgb = [&](TPoint p) {
+      std::uint32_t v = shot.pixels[static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(shot.width) +
+                                    static_cast<std::size_t>(p.X)];
+      return std::array<int, 3>{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                                static_cast<int>(v & 0xFF)};
+    };
+    auto distance = [](std::array<int, 3> a, win::COLORREF c) {
+      return std::abs(a[0] - win::GetRValue(c)) + std::abs(a[1] - win::GetGValue(c)) + std::abs(a[2] - win::GetBValue(c));
+    };
+    TRect client = w->ClientRect();
+    EXPECT_EQ(distance(rgb(on_screen(w, client.Right - 3, client.Bottom - 2)), ColorToRGB(c.color)), 0);
+    // The letters are smoothed: their darkest pixels carry the font's colour.
+    int nearest = 3 * 255;
+    for (int y = 0; y < client.Bottom; ++y)
+      for (int x = 0; x < client.Right / 2; ++x) nearest = std::min(nearest, distance(rgb(on_screen(w, x, y)), ColorToRGB(c.font_color)));
+    EXPECT_LT(nearest, 40);
   }
 }
 

@@ -111,6 +111,29 @@ TEST_F(Grid, TabWalksAlongTheRowsAndKeepsTheEdit) {
   EXPECT_TRUE(grid->Focused());
 }
 
+// The cell editor is part of the grid: opening and closing it leaves the
+// grid entered; the grid is left once the focus goes to another control.
+TEST_F(Grid, TheGridStaysEnteredWhileItsEditorHasTheFocus) {
+  auto* next = new TButton(form);
+  next->SetParent(form);
+  next->SetBounds(280, 8, 75, 25);
+  next->SetFocus();
+  hl::advance(0);
+  std::vector<std::string> log;
+  grid->OnEnter = [&](TObject*) { log.push_back("enter"); };
+  grid->OnExit = [&](TObject*) { log.push_back("exit"); };
+  click_cell(0, 1);
+  type("ORF");
+  EXPECT_TRUE(grid->EditorMode());
+  key(win::VK_RETURN);
+  type("x");
+  EXPECT_EQ(log, (std::vector<std::string>{"enter"}));
+  next->SetFocus();
+  hl::advance(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit"}));
+  EXPECT_EQ(grid->Cells(0, 2), "x");
+}
+
 TEST_F(Grid, MovingOffTheViewScrollsIt) {
   click_cell(0, 1);
   for (int i = 0; i < 11; ++i) key(win::VK_DOWN);

@@ -152,3 +152,48 @@ TEST_F(ListBox, FocusIsToldToTheParentOnlyWithTheNotifyStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click on the item already chosen is a choice again; Left and Right
+// move as Up and Down do.
+TEST_F(ListBox, EveryClickOnAnItemAndTheSideArrowsNotify) {
+  HWND l = make(0);
+  add(l, {"one", "two", "three"});
+  POINT p = item_point(l, 1);
+  hl::click(p.x, p.y);
+  hl::advance(1000);  // no double click
+  recorder().clear();
+  hl::click(p.x, p.y);
+  hl::advance(1000);
+  EXPECT_EQ(notifications(LBN_SELCHANGE), 1);
+  hl::key_press(VK_RIGHT);
+  hl::advance();
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+  hl::key_press(VK_LEFT);
+  hl::key_press(VK_LEFT);
+  hl::advance();
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(notifications(LBN_SELCHANGE), 4);
+}
+
+// An arrow of the bar held down steps on after a pause until released.
+TEST_F(ListBox, AHeldArrowRepeatsUntilReleased) {
+  HWND l = make(0, 60);
+  for (int i = 0; i < 60; ++i) SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+  hl::advance();
+  RECT r;
+  GetWindowRect(l, &r);
+  hl::mouse_down(r.right - 10, r.bottom - 8);
+  hl::advance(300);
+  EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 1) << "one step before the pause ends";
+  hl::advance(700);
+  hl::mouse_up(r.right - 10, r.bottom - 8);
+  hl::advance();
+  LRESULT held = SendMessage(l, LB_GETTOPINDEX, 0, 0);
+  EXPECT_GT(held, 5);
+  hl::advance(500);
+  EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), held) << "released: no more steps";
+}
+
+}  // namespace

@@ -14,6 +14,15 @@
 // message of its own and calls the inherited WndProc for the rest. An
 // exception escaping a handler is shown in the application's error box.
 //
+// The standard controls are built on the system's window classes (BUTTON,
+// EDIT, LISTBOX): their window class is a copy of the system class with the
+// one window procedure, and DefaultHandler hands every message on to the
+// system class's procedure, which paints and handles input. What the system
+// control tells its parent (WM_COMMAND notifications, WM_DRAWITEM, the
+// WM_CTLCOLOR questions) the parent's WndProc hands back to the control as
+// CN_COMMAND, CN_DRAWITEM and CN_CTLCOLOR..., where the control turns it
+// into its events, its picture and its colours.
+//
 // Keys reach the focused control in this order: the shortcuts of the popup
 // menus of the control and its parents (a key taken as a shortcut goes no
 // further and types no character), the dialog keys the control does not
@@ -93,6 +102,17 @@ inline constexpr TCursor crSizeAll = -22;
 win::HCURSOR cursor_handle(TCursor cursor);
 
 // -- Messages --------------------------------------------------------------------------
+// What a parent reflects to the child control it came from: the child's
+// message number is CN_BASE plus the parent's. They are performed directly
+// on the control, never sent to a window.
+inline constexpr win::UINT CN_BASE = 0xBC00;
+inline constexpr win::UINT CN_COMMAND = CN_BASE + win::WM_COMMAND;
+inline constexpr win::UINT CN_DRAWITEM = CN_BASE + win::WM_DRAWITEM;
+inline constexpr win::UINT CN_CTLCOLOREDIT = CN_BASE + win::WM_CTLCOLOREDIT;
+inline constexpr win::UINT CN_CTLCOLORLISTBOX = CN_BASE + win::WM_CTLCOLORLISTBOX;
+inline constexpr win::UINT CN_CTLCOLORBTN = CN_BASE + win::WM_CTLCOLORBTN;
+inline constexpr win::UINT CN_CTLCOLORSTATIC = CN_BASE + win::WM_CTLCOLORSTATIC;
+
 struct TMessage {
   win::UINT Msg = 0;
   win::WPARAM WParam = 0;
@@ -114,6 +134,10 @@ struct TCreateParams {
   win::UINT ClassStyle = 0;
   std::string WinClassName;
   TCursor ClassCursor = crArrow;  // the cursor when no control asks for another
+  // The system class the window is built on ("Button", "Edit", "ListBox"),
+  // empty for a window the library paints itself. Its class style and
+  // cursor are the system class's.
+  std::string SystemClassName;
 };
 
 // == TControl =========================================================================
@@ -350,6 +374,11 @@ protected:
   virtual void handle_created() {}
   // Paints the window's own content (before the graphic children).
   virtual void paint_window(win::HDC dc) { (void)dc; }
+  // A system control's colours: text and background of dc from Font and
+  // Color, and the brush of Color (CN_CTLCOLOR...).
+  win::HBRUSH control_colors(win::HDC dc);
+  // Sends a message to the control's window (made first if need be).
+  win::LRESULT send(win::UINT msg, win::WPARAM wparam = 0, win::LPARAM lparam = 0);
   virtual bool erase_background(win::HDC dc);
   // Whether Tab stops at the control now (its TabStop; a radio button only
   // when it is its group's entry).
@@ -391,8 +420,13 @@ protected:
   void wm_windowposchanged(TMessage& m);
   void wm_setfocus(TMessage& m);
   void wm_killfocus(TMessage& m);
+  // WM_COMMAND, WM_DRAWITEM and WM_CTLCOLOR... from a child control: handed
+  // back to it (false when the sender is no control of the library).
+  bool reflect(TMessage& m);
 
   win::HWND m_handle = nullptr;
+  // The system class's window procedure, for a control built on one.
+  win::WNDPROC m_default_proc = nullptr;
   std::string m_class_name = "TWinControl";
   TCursor m_class_cursor = crArrow;
   std::vector<TControl*> m_controls;
@@ -402,13 +436,13 @@ protected:
 private:
   friend class TControl;
   friend class TCustomForm;
-  friend class TButtonControl;
   void create_handle();
   bool try_shortcut(win::WORD key, TShiftState shift);
   bool try_dialog_key(win::WORD key, TShiftState shift);
   TControl* m_mouse_control = nullptr;   // graphic child that has the pressed button
   TControl* m_hover_control = nullptr;   // last control the pointer was over
   bool m_destroying = false;
+  TBrush m_control_brush;  // Color's brush, answered to CN_CTLCOLOR...
 };
 
 // == TCustomControl ======================================================================

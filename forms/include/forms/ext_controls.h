@@ -4,6 +4,8 @@
 #include <forms/controls.h>
 #include <forms/std_controls.h>
 
+#include <win/dialogs.h>
+
 #include <memory>
 
 namespace forms {
@@ -83,7 +85,7 @@ private:
 
 enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
-// A push button with a picture. The glyph's bottom-left pixel's colour is
+// A push button with a picture, owner-drawn on its BUTTON window. The glyph's bottom-left pixel's colour is
 // transparent. With NumGlyphs 2 to 4 the glyph holds that many pictures
 // side by side: normal, disabled, pressed, down.
 class TBitBtn : public TButton {
@@ -101,10 +103,22 @@ public:
   int Spacing() const { return m_spacing; }
   void SetSpacing(int s) { m_spacing = s; Invalidate(); }
 
+  void show_default_frame(win::HWND focus) override;
+
 protected:
-  void Paint() override;
+  void CreateParams(TCreateParams& params) override;
+  void WndProc(TMessage& m) override;
+  // Draws the face into the system button's WM_DRAWITEM.
+  void paint(const win::DRAWITEMSTRUCT& item);
 
 private:
+  // The button's face: edges and, pushed in, the sunken look; returns the
+  // rectangle inside.
+  TRect paint_frame(win::HDC dc, bool framed);
+  void paint_caption(win::HDC dc, const TRect& r);
+
+  bool m_down = false;      // drawn pushed in
+  bool m_framed = false;    // drawn with the dark default frame
   TBitmap m_glyph;
   int m_num_glyphs = 1;
   TButtonLayout m_layout = TButtonLayout::blGlyphLeft;

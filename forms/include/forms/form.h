@@ -25,8 +25,6 @@
 
 namespace forms {
 
-class TButtonControl;
-
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -98,7 +96,9 @@ public:
 
   // -- Used by the library ---------------------------------------------------------
   void do_create();
-  void focus_control(TWinControl* control);  // a control of the form got the focus
+  // A control of the form got the focus: the controls entered before that
+  // do not hold it run OnExit, then it runs OnEnter.
+  void focus_control(TWinControl* control);
   void control_removed(TWinControl* control);
   void control_hidden(TWinControl* control);
   void form_key_down(win::WORD& key, TShiftState shift);
@@ -131,6 +131,9 @@ private:
   bool m_key_preview = false;
   TWinControl* m_active_control = nullptr;
   TWinControl* m_focused_control = nullptr;
+  // The controls entered and not yet left, outermost first: a grid stays
+  // entered while the focus is in its cell editor.
+  std::vector<TWinControl*> m_entered;
   TModalResult m_modal_result = mrNone;
   bool m_modal = false;
   bool m_created = false;

@@ -32,7 +32,5 @@
 // The models behind them, usable on their own.
 #include <forms/grid_model.h>
 #include <forms/grid_scrollbar.h>
-#include <forms/memo_text.h>
-#include <forms/scrolling_rows.h>
 #include <forms/slider_model.h>
 #include <forms/trackbar_model.h>

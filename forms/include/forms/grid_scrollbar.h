@@ -1,7 +1,8 @@
 // A scroll bar that a control draws inside its own client area, vertical
 // or horizontal: two arrow buttons, the track and a thumb sized to the
-// visible share. The string grid, the list boxes, the memo, the combo box's
-// drop-down list and the clipboard viewer use it. "Up" parts are towards
+// visible share. The string grid, the combo box's drop-down list and the
+// clipboard viewer use it (the list box and the memo are system windows
+// with the system's own bar). "Up" parts are towards
 // position 0: the top, or the left of a horizontal bar.
 //
 // It only does arithmetic and painting; the control owns the position's

@@ -20,8 +20,8 @@
 
 #include <forms/controls.h>
 #include <forms/grid_model.h>
-#include <forms/memo_text.h>
-#include <forms/scrolling_rows.h>
+#include <forms/grid_scrollbar.h>
+#include <forms/std_controls.h>
 
 #include <string>
 #include <string_view>
@@ -49,7 +49,24 @@ struct TGridRect {
   constexpr bool operator==(const TGridRect&) const = default;
 };
 
-class TStringGrid : public TScrollingRows {
+class TStringGrid;
+
+// The grid's cell editor: an EDIT child of the grid over the current cell.
+// The keys that move between cells, Enter, Tab and Esc go to the grid; the
+// others edit the text, which reaches the cell as it is typed.
+class TInplaceEdit : public TCustomEdit {
+public:
+  explicit TInplaceEdit(TStringGrid* grid);
+
+protected:
+  bool wants_key(win::WORD key) const override;
+  void key_down(win::WORD& key, TShiftState shift) override;
+
+private:
+  TStringGrid* m_grid;
+};
+
+class TStringGrid : public TCustomControl {
 public:
   explicit TStringGrid(TComponent* AOwner);
   ~TStringGrid() override;
@@ -118,14 +135,10 @@ protected:
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
   void key_press(TKeyChar& key) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void focus_changed(bool focused) override;
   void bounds_changed(bool moved, bool sized) override;
   void font_changed() override;
-  int first_row() const override { return m_model.top_row(); }
-  void scroll_to_row(int row) override;
-  int page_rows() const override { return m_model.visible_rows(); }
-  int bar_origin() const override { return m_model.fixed_rows(); }
-  void mouse_scrolling() override { end_edit(true); }
 
 private:
   void layout();
@@ -137,13 +150,25 @@ private:
   void begin_edit(bool keep_text);
   void end_edit(bool keep);
   void edit_changed();
-  void place_caret(int view_x);
+  // Puts the editor over the current cell.
+  void place_editor();
   void copy_selection(bool cut);
   void paste();
   void paint_cell(win::HDC dc, GridCoord c, const win::RECT& r);
-  void paint_editor(win::HDC dc, const win::RECT& r);
   void paint_lines(win::HDC dc);
   bool has_bar() const { return m_bar_shown; }
+  // The scroll bar's press: a left press at `p` on the shown bar (true
+  // when it lies there; the bar then takes it: scrolling closes the
+  // editor), the pointer moving (true while it drags the thumb), and the
+  // step a held arrow or track repeats.
+  bool press_bar(win::POINT p);
+  bool drag_bar(win::POINT p);
+  ScrollBarPress::Step bar_step();
+  void scroll_to_row(int row);
+  // A press on the cells holds the mouse until released; either press
+  // ends here and lets the mouse go.
+  void press_cells();
+  void stop_pressing();
 
   GridModel m_model;
   TGridOptions m_options;
@@ -152,13 +177,17 @@ private:
   int m_line_width = 1;
 
   // In-place editor.
+  friend class TInplaceEdit;
   bool m_editing = false;
-  TextBuffer m_edit;
+  TInplaceEdit* m_editor = nullptr;  // made at the first edit, owned by the grid
   std::string m_edit_original;
-  int m_edit_scroll = 0;  // pixels of text scrolled out on the left
 
   // Mouse.
   win::POINT m_last_mouse{};
+  ScrollBar m_bar;
+  bool m_bar_shown = false;
+  ScrollBarPress m_scroll;
+  bool m_cells_pressed = false;
 };
 
 }  // namespace forms

@@ -1,19 +1,20 @@
 // TListBox: a list of text items with a single selection, a sunken
-// border and a vertical scroll bar while items are hidden.
+// border and a vertical scroll bar while items are hidden: the system's
+// LISTBOX window, which draws, scrolls and takes the mouse and the keys.
 //
 // OnClick runs when the user picks an item: on every click on an item and
 // whenever a key (arrows, Page Up/Down, Home/End, or the first letter of an
-// item) moves the selection. Setting ItemIndex from the program raises
-// nothing. Items may carry an object value each (the string list's).
+// item) moves the selection (LBN_SELCHANGE). Setting ItemIndex from the
+// program raises nothing. Items may carry an object value each (the string
+// list's).
 #pragma once
 
 #include <forms/classes.h>
 #include <forms/controls.h>
-#include <forms/scrolling_rows.h>
 
 namespace forms {
 
-class TListBox : public TScrollingRows {
+class TListBox : public TWinControl {
 public:
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
@@ -25,12 +26,12 @@ public:
   void Clear() { m_items.Clear(); }
   int Count() const { return m_items.Count(); }
   // -1: nothing selected. Other values outside the list raise EListError.
-  int ItemIndex() const { return m_index; }
+  int ItemIndex() const;
   void SetItemIndex(int index);
   // Pixels per item; 0 (the default) takes the font's line height.
   int ItemHeight() const;
   void SetItemHeight(int height);
-  int TopIndex() const { return m_top; }
+  int TopIndex() const;
   void SetTopIndex(int index);
   TBorderStyle BorderStyle() const { return m_border_style; }
   void SetBorderStyle(TBorderStyle style);
@@ -41,31 +42,26 @@ public:
   int VisibleCount() const;
 
 protected:
-  void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void WndProc(TMessage& m) override;
   bool wants_key(win::WORD key) const override;
-  void key_down(win::WORD& key, TShiftState shift) override;
-  void key_press(TKeyChar& key) override;
-  void bounds_changed(bool moved, bool sized) override;
   void font_changed() override;
-  int first_row() const override { return m_top; }
-  void scroll_to_row(int row) override { SetTopIndex(row); }
-  int page_rows() const override { return VisibleCount(); }
 
 private:
+  // Puts the items into the window again, keeping the selection while it
+  // is still inside the list.
   void items_changed();
-  void layout();
-  void user_select(int index, bool always_click);
-  void scroll_into_view(int index);
-  int border() const { return m_border_style == TBorderStyle::bsSingle ? 2 : 0; }
-  int view_height() const;
+  void fill_window();
+  win::LRESULT perform_list(win::UINT msg, win::WPARAM wparam = 0, win::LPARAM lparam = 0) const;
 
   TStringList m_items;
-  int m_index = -1;
+  int m_index = -1;  // kept while there is no window
   int m_top = 0;
   int m_item_height = 0;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
+  bool m_picked = false;  // a click reported a pick (LBN_SELCHANGE)
 };
 
 }  // namespace forms

@@ -1,34 +1,27 @@
 // The standard controls: push buttons, radio buttons, edit fields, labels.
 //
-// Buttons draw the classic raised look; the default button (or the focused
-// button) carries the dark frame. A button click sets its form's
-// ModalResult to the button's ModalResult, then runs OnClick.
+// Buttons are the system's BUTTON windows in the classic raised look; the
+// default button (or the focused button) carries the dark frame. A button
+// click sets its form's ModalResult to the button's ModalResult, then runs
+// OnClick.
 #pragma once
 
 #include <forms/controls.h>
 
 namespace forms {
 
-// A control that is clicked: by the mouse (pressed and released over it),
-// by Space, or by Enter and Esc for the default and cancel buttons.
-class TButtonControl : public TCustomControl {
+// A control that is clicked: a BUTTON window, which the mouse (pressed and
+// released over it) and Space click, and Enter and Esc for the default and
+// cancel buttons. The system button's BN_CLICKED runs Click.
+class TButtonControl : public TWinControl {
 public:
   explicit TButtonControl(TComponent* AOwner);
 
 protected:
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void key_down(win::WORD& key, TShiftState shift) override;
-  void key_up(win::WORD& key, TShiftState shift) override;
-  void focus_changed(bool focused) override;
+  void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& m) override;
   bool wants_chars() const override { return false; }
   bool mnemonic(TKeyChar key) override;
-  // Pressed and the pointer still over it: drawn pushed in.
-  bool m_down = false;
-  bool m_tracking = false;
-  bool m_space_down = false;
 };
 
 class TButton : public TButtonControl {
@@ -44,37 +37,38 @@ public:
 
   void Click() override;
 
+  // -- Used by the library ---------------------------------------------------------
+  // The focus went to `focus`: the dark default frame goes to the focused
+  // button, or to the default button while no button has the focus.
+  virtual void show_default_frame(win::HWND focus);
+
 protected:
-  void Paint() override;
+  void CreateParams(TCreateParams& params) override;
   bool dialog_key(win::WORD key, bool focused) override;
-  // Whether the dark default frame shows: the focused button has it, or the
-  // default button while no button has the focus.
-  bool shows_default_frame() const;
-  // The button's face: edges and, pressed in, the sunken look.
-  void paint_frame(TRect& inside);
-  void paint_caption(const TRect& r, std::string_view text);
+  // Whether the dark default frame shows when `focus` has the focus.
+  bool default_frame_for(win::HWND focus) const;
 
   bool m_default = false;
   bool m_cancel = false;
   int m_modal_result = 0;
-  bool m_caption_placed = false;  // the caption's place already allows for the pushed look
 };
 
 class TRadioButton : public TButtonControl {
 public:
   explicit TRadioButton(TComponent* AOwner);
 
-  bool Checked() const { return m_checked; }
+  bool Checked() const;
   // Checking one unchecks the other radio buttons of the same parent and
   // runs OnClick (also when the program checks it).
   void SetChecked(bool on);
   TAlignment Alignment() const { return m_alignment; }
-  void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
+  void SetAlignment(TAlignment a);
 
   void Click() override;
 
 protected:
-  void Paint() override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
   bool wants_key(win::WORD key) const override;
   void key_down(win::WORD& key, TShiftState shift) override;
   bool tab_stop_now() const override;
@@ -82,20 +76,24 @@ protected:
 private:
   // The radio buttons of the same parent that can take the focus, in tab order.
   std::vector<TRadioButton*> group() const;
-  bool m_checked = false;
+  bool m_checked = false;  // kept for the window, which may not exist yet
   TAlignment m_alignment = TAlignment::taRightJustify;
 };
 
-// A one-line text field. Text is UTF-8; selection positions count bytes
-// and always lie on character boundaries.
-class TCustomEdit : public TCustomControl {
+// A text field on the system's EDIT window, which draws it and takes the
+// keys, the mouse and the clipboard. Text is UTF-8; selection positions
+// count bytes and always lie on character boundaries. Text follows the
+// window's EN_CHANGE; the other properties are read and set through WM_
+// and EM_ messages once the window exists.
+class TCustomEdit : public TWinControl {
 public:
   explicit TCustomEdit(TComponent* AOwner);
 
   bool ReadOnly() const { return m_read_only; }
-  void SetReadOnly(bool on) { m_read_only = on; Invalidate(); }
+  void SetReadOnly(bool on);
+  // Characters the user may type; 0 for no limit.
   int MaxLength() const { return m_max_length; }
-  void SetMaxLength(int n) { m_max_length = n; }
+  void SetMaxLength(int n);
   // Select the whole text whenever the field gets the focus by key or program.
   bool AutoSelect() const { return m_auto_select; }
   void SetAutoSelect(bool on) { m_auto_select = on; }
@@ -114,43 +112,28 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
-  bool Modified() const { return m_modified; }
-  void SetModified(bool on) { m_modified = on; }
+  bool Modified() const;
+  void SetModified(bool on);
 
   // Runs whenever the text changes, by the user or the program.
   TNotifyEvent OnChange;
 
 protected:
-  void Paint() override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
   void text_changed() override;
   bool wants_key(win::WORD key) const override;
-  void key_down(win::WORD& key, TShiftState shift) override;
-  void key_press(TKeyChar& key) override;
-  void focus_changed(bool focused) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void DblClick() override;
-  void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& m) override;
-
-  // Byte offset of the character boundary nearest to client x.
-  int offset_at(int x);
-  int text_left() const;
-  void ensure_caret_visible();
-  void replace_selection(std::string_view text, bool by_user);
-  void move_caret(int to, bool extend);
+  // The text changed in the window: Text follows, then OnChange runs.
+  virtual void window_text_changed();
+  // The selection as the window has it (0, 0 without a window).
+  void selection(win::DWORD& start, win::DWORD& end) const;
 
   bool m_read_only = false;
   int m_max_length = 0;
   bool m_auto_select = true;
   TBorderStyle m_border_style = TBorderStyle::bsSingle;
-  int m_anchor = 0;  // where the selection started
-  int m_caret = 0;   // the end that moves
-  int m_scroll = 0;  // pixels of text scrolled off to the left
-  bool m_modified = false;
-  bool m_selecting = false;
-  bool m_mouse_focus = false;  // the focus came with a click
+  bool m_modified = false;  // kept while there is no window
 };
 
 class TEdit : public TCustomEdit {

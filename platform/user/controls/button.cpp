@@ -279,7 +279,9 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         notify_parent(hwnd, BN_DOUBLECLICKED);
       if (!IsWindow(hwnd)) return 0;
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!IsWindow(hwnd)) return 0;
+      // The control that had the focus may have taken it back (a field
+      // refusing its text as it is left): then the button is not pressed.
+      if (!IsWindow(hwnd) || GetFocus() != hwnd) return 0;
       SetCapture(hwnd);
       d->tracking = true;
       set_pushed(hwnd, d, true);

@@ -1,5 +1,5 @@
 // The in-control vertical scroll bar: classic raised arrow buttons, a
-// dithered track and a raised thumb.
+// dithered track and a raised thumb; held arrows and track repeat.
 #include "user/controls/controls_scroll.h"
 
 #include "user/controls/controls_draw.h"
@@ -13,6 +13,15 @@ using namespace win;
 namespace {
 
 constexpr int kMinThumb = 8;
+// The control's timer that repeats a held step: a pause, then a steady rate.
+constexpr UINT_PTR kRepeatTimer = 0x5C01;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatRate = 50;
+
+bool is_step(VScrollBar::Part part) {
+  return part == VScrollBar::Part::LineUp || part == VScrollBar::Part::LineDown ||
+         part == VScrollBar::Part::PageUp || part == VScrollBar::Part::PageDown;
+}
 
 void arrow(HDC dc, const RECT& r, bool up, bool pushed) {
   RECT face = r;
@@ -64,8 +73,9 @@ void VScrollBar::paint(HDC dc) const {
   COLORREF light = GetSysColor(COLOR_3DHILIGHT), face = GetSysColor(COLOR_3DFACE);
   for (int y = track.top; y < track.bottom; ++y)
     for (int x = track.left; x < track.right; ++x) SetPixel(dc, x, y, ((x + y) & 1) ? light : face);
-  arrow(dc, up, true, false);
-  arrow(dc, down, false, false);
+  bool held_here = m_held != Part::None && hit(m_pointer) == m_held;
+  arrow(dc, up, true, held_here && m_held == Part::LineUp);
+  arrow(dc, down, false, held_here && m_held == Part::LineDown);
   RECT t = thumb_rect();
   if (!IsRectEmpty(&t)) DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
 }
@@ -109,14 +119,45 @@ bool VScrollBar::drag(POINT p) {
 }
 
 bool VScrollBar::mouse_down(HWND control, POINT p, int& top) {
-  if (hit(p) == Part::None) return false;
+  Part part = hit(p);
+  if (part == Part::None) return false;
   if (press(p)) top = m_pos;
+  if (is_step(part)) {
+    m_held = part;
+    m_pointer = p;
+    m_repeating = false;
+    SetTimer(control, kRepeatTimer, kRepeatDelay, nullptr);
+  }
   SetCapture(control);
   InvalidateRect(control, nullptr, FALSE);
   return true;
 }
 
+bool VScrollBar::timer(HWND control, WPARAM id, int& top) {
+  if (id != kRepeatTimer) return false;
+  if (m_held == Part::None) {
+    KillTimer(control, kRepeatTimer);
+    return true;
+  }
+  if (!m_repeating) {
+    m_repeating = true;
+    SetTimer(control, kRepeatTimer, kRepeatRate, nullptr);
+  }
+  // The track repeats only until the thumb reaches the pointer.
+  if (hit(m_pointer) == m_held && press(m_pointer)) {
+    top = m_pos;
+    InvalidateRect(control, nullptr, FALSE);
+  }
+  return true;
+}
+
 bool VScrollBar::mouse_move(HWND control, POINT p, int& top) {
+  if (m_held != Part::None) {
+    bool was = hit(m_pointer) == m_held;
+    m_pointer = p;
+    if ((hit(p) == m_held) != was) InvalidateRect(control, nullptr, FALSE);
+    return true;
+  }
   if (!m_dragging) return false;
   if (drag(p)) {
     top = m_pos;
@@ -132,10 +173,15 @@ void VScrollBar::wheel(HWND control, int delta, int& top) {
   }
 }
 
-void VScrollBar::end_drag(bool& tracking, bool release_capture) {
-  bool held = tracking || m_dragging;
+void VScrollBar::end_drag(HWND control, bool& tracking, bool release_capture) {
+  bool held = tracking || m_dragging || m_held != Part::None;
+  if (m_held != Part::None) {
+    KillTimer(control, kRepeatTimer);
+    InvalidateRect(control, nullptr, FALSE);
+  }
   tracking = false;
   m_dragging = false;
+  m_held = Part::None;
   if (held && release_capture) ReleaseCapture();
 }
 

@@ -1,6 +1,7 @@
 // A vertical scroll bar drawn inside a control's client area, for the list
 // box and the multi-line edit control: arrows, track and a thumb sized to
-// the visible share, with line, page and thumb-drag scrolling.
+// the visible share, with line, page and thumb-drag scrolling; a held
+// arrow or track repeats.
 #pragma once
 
 #include <win/gdi.h>
@@ -43,16 +44,20 @@ public:
   // The mouse in a control that shows the bar, `top` being the control's
   // first visible row, which follows the bar; the control is redrawn when
   // it scrolls. A press on the bar scrolls or starts a thumb drag and
-  // captures the mouse (false: the press missed the bar). A move during a
-  // thumb drag follows it (false: no drag). The wheel scrolls three rows a
-  // notch.
+  // captures the mouse (false: the press missed the bar); an arrow or the
+  // track held down repeats its step (the control's WM_TIMER, timer()),
+  // while the pointer stays on it, drawn pushed in. A move during a thumb
+  // drag follows it, one during a held step is noted (false: neither). The
+  // wheel scrolls three rows a notch.
   bool mouse_down(win::HWND control, win::POINT p, int& top);
   bool mouse_move(win::HWND control, win::POINT p, int& top);
   void wheel(win::HWND control, int delta, int& top);
-  // WM_LBUTTONUP (release_capture) and WM_CAPTURECHANGED: ends a thumb drag
-  // and the control's own drag (`tracking`), letting go of the capture that
-  // either took.
-  void end_drag(bool& tracking, bool release_capture);
+  // The control's WM_TIMER: true when it was the bar's repeat timer.
+  bool timer(win::HWND control, win::WPARAM id, int& top);
+  // WM_LBUTTONUP (release_capture) and WM_CAPTURECHANGED: ends a thumb drag,
+  // a held step and the control's own drag (`tracking`), letting go of the
+  // capture that either took.
+  void end_drag(win::HWND control, bool& tracking, bool release_capture);
 
 private:
   win::RECT thumb_rect() const;
@@ -64,6 +69,9 @@ private:
   int m_pos = 0;
   bool m_dragging = false;
   int m_drag_offset = 0;  // pointer y minus the thumb's top when the drag began
+  Part m_held = Part::None;  // the arrow or track side held down
+  win::POINT m_pointer{};    // where the pointer is while it is held
+  bool m_repeating = false;  // the first repeat's delay is over
 };
 
 }  // namespace platform

@@ -25,6 +25,7 @@ using namespace win;
 namespace {
 
 constexpr int kMargin = 2;
+constexpr int kMemoRightMargin = 1;  // a multi-line field's lines run closer to its right edge
 constexpr std::size_t kDefaultLimit = 30000;  // characters
 
 struct Line {
@@ -84,7 +85,13 @@ bool wraps(HWND hwnd) { return !(style_of(hwnd) & (ES_AUTOHSCROLL | WS_HSCROLL))
 RECT format_rect(HWND hwnd, const EditData* d) {
   RECT r = client_rect(hwnd);
   if (multiline(hwnd) && (style_of(hwnd) & WS_VSCROLL) && d->bar.needed()) r.right -= kControlScrollWidth;
-  InflateRect(&r, -kMargin, multiline(hwnd) ? -1 : 0);
+  if (multiline(hwnd)) {
+    r.left += kMargin;
+    r.right -= kMemoRightMargin;
+    InflateRect(&r, 0, -1);
+  } else {
+    InflateRect(&r, -kMargin, 0);
+  }
   if (r.right < r.left) r.right = r.left;
   return r;
 }
@@ -122,7 +129,10 @@ void build_lines(HWND hwnd, EditData* d, const TextDC& tdc, int width) {
         std::size_t fit = s, last_blank = std::string::npos;
         for (std::size_t q = s; q < vis_end;) {
           std::size_t n = utf8::next(t, q);
-          if (width_to(ends, p, n) - base > width) break;
+          if (width_to(ends, p, n) - base > width) {
+            if (t[q] == ' ' && q > s) last_blank = q;  // a blank right after the row hangs at its end
+            break;
+          }
           if (t[q] == ' ') last_blank = q;
           fit = n;
           q = n;
@@ -151,7 +161,7 @@ void update_layout(HWND hwnd, EditData* d) {
   int lh = tdc.line_height();
   int visible = std::max<int>(1, (rc.bottom - rc.top - 2) / lh);
   bool has_bar = (style_of(hwnd) & WS_VSCROLL) != 0;
-  int width = rc.right - rc.left - 2 * kMargin;
+  int width = rc.right - rc.left - kMargin - kMemoRightMargin;
   build_lines(hwnd, d, tdc, width);
   if (has_bar && static_cast<int>(d->lines.size()) > visible) {
     build_lines(hwnd, d, tdc, width - kControlScrollWidth);
@@ -690,8 +700,11 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      d->bar.end_drag(d->tracking, msg == WM_LBUTTONUP);
+      d->bar.end_drag(hwnd, d->tracking, msg == WM_LBUTTONUP);
       return 0;
+    case WM_TIMER:
+      if (d->bar.timer(hwnd, wp, d->first_line)) return 0;
+      return DefWindowProc(hwnd, msg, wp, lp);
     case WM_MOUSEWHEEL:
       if (!multiline(hwnd)) return DefWindowProc(hwnd, msg, wp, lp);
       update_layout(hwnd, d);

@@ -1,7 +1,8 @@
 // The LISTBOX class: a list of text items with one selection, sorted or in
-// insertion order, keyboard and mouse selection with LBN_SELCHANGE and
-// LBN_DBLCLK (LBS_NOTIFY), type-ahead by first letter, owner-drawn fixed
-// items, and a vertical scroll bar once the items outgrow the box.
+// insertion order, keyboard and mouse selection with LBN_SELCHANGE (every
+// click on an item, every key that moves the selection) and LBN_DBLCLK
+// (LBS_NOTIFY), type-ahead by first letter, owner-drawn fixed items, and a
+// vertical scroll bar once the items outgrow the box.
 #include "user/controls/controls_data.h"
 #include "user/controls/controls_draw.h"
 #include "user/controls/controls_scroll.h"
@@ -173,6 +174,11 @@ void paint(HWND hwnd, ListData* d) {
              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
     if (selected && d->focused) DrawFocusRect(dc, &ir);
   }
+  // Focused without a selection (or items), the list still shows the focus.
+  if (d->focused && d->sel < 0 && !owner_drawn(hwnd)) {
+    RECT fr{area.left, area.top, area.right, area.top + h};
+    DrawFocusRect(dc, &fr);
+  }
   RestoreDC(dc, saved);
   if (bar) d->bar.paint(dc);
   SelectObject(dc, old_font);
@@ -186,8 +192,8 @@ void key(HWND hwnd, ListData* d, WPARAM vk) {
   int cur = d->sel;
   int next = cur;
   switch (vk) {
-    case VK_UP: next = cur < 0 ? 0 : cur - 1; break;
-    case VK_DOWN: next = cur + 1; break;
+    case VK_UP: case VK_LEFT: next = cur < 0 ? 0 : cur - 1; break;
+    case VK_DOWN: case VK_RIGHT: next = cur + 1; break;
     case VK_PRIOR: next = cur - page; break;
     case VK_NEXT: next = cur < 0 ? page : cur + page; break;
     case VK_HOME: next = 0; break;
@@ -278,8 +284,10 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         sync_bar(hwnd, d);
         if (d->bar.mouse_down(hwnd, p, d->top)) return 0;
       }
+      // A click on an item is a choice even when it was selected already;
+      // the second press of a double click only when it moved.
       int i = item_at(hwnd, d, p.y);
-      if (i >= 0 && select(hwnd, d, i)) notify(hwnd, LBN_SELCHANGE);
+      if (i >= 0 && (select(hwnd, d, i) || msg == WM_LBUTTONDOWN)) notify(hwnd, LBN_SELCHANGE);
       if (!IsWindow(hwnd)) return 0;
       if (msg == WM_LBUTTONDBLCLK && i >= 0) {
         notify(hwnd, LBN_DBLCLK);
@@ -299,8 +307,11 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      d->bar.end_drag(d->tracking, msg == WM_LBUTTONUP);
+      d->bar.end_drag(hwnd, d->tracking, msg == WM_LBUTTONUP);
       return 0;
+    case WM_TIMER:
+      if (d->bar.timer(hwnd, wp, d->top)) return 0;
+      return DefWindowProc(hwnd, msg, wp, lp);
     case WM_MOUSEWHEEL:
       sync_bar(hwnd, d);
       d->bar.wheel(hwnd, GET_WHEEL_DELTA_WPARAM(wp), d->top);
