@@ -55,8 +55,9 @@ std::string io_error_text(int code);                       // I/O error %d
 std::string open_file_text(std::string_view path);         // Cannot open file %s
 std::string write_failed_text(std::string_view path);      // Unable to write to %s
 
-// Integer conversion, the library's one rule: leading blanks are skipped,
-// an optional '+' or '-' follows, then decimal digits, or hexadecimal digits
+// Integer conversion, the library's one rule (the panel's number check
+// uses it too): leading spaces are skipped (only spaces: a tab or another
+// white-space character is not a number), an optional '+' or '-' follows, then decimal digits, or hexadecimal digits
 // after "$", "x", "X", "0x" or "0X". Nothing may follow. The value must fit
 // a signed 32-bit integer (hexadecimal: at most 8 digits, taken as the bits
 // of one, so $FFFFFFFF is -1).
