@@ -1,6 +1,8 @@
 // TIniFile over the platform's profile-string functions.
 #include <forms/ini_file.h>
 
+#include <forms/sysutils.h>
+
 #include <win/profile.h>
 
 namespace forms {
@@ -68,9 +70,7 @@ bool TIniFile::SectionExists(std::string_view section) const { return !ReadSecti
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   for (const std::string& k : ReadSection(section))
-    if (k.size() == key.size() &&
-        std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-      return true;
+    if (SameText(k, key)) return true;
   return false;
 }
 

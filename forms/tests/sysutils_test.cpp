@@ -68,3 +68,25 @@ TEST(IntegerRule, StrToIntNamesTheTextItRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CaseInsensitiveText, FoldsAsciiLettersOnly) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {".ICO", ".ico", true},
+      {"Ctrl+A", "ctrl+a", true},
+      {"", "", true},
+      {"abc", "abcd", false},
+      {"a[", "A{", false},          // '[' and '{' are no case pair
+      {"\xC3\x89", "\xC3\xA9", false},  // É and é: bytes beyond ASCII stay as they are
+  };
+  for (const Case& c : cases) EXPECT_EQ(forms::SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
+  EXPECT_EQ(forms::LowerCase("MARVEX.Ini \xC3\x89"), "marvex.ini \xC3\x89");
+}
+
+}  // namespace

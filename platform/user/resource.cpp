@@ -131,8 +131,7 @@ std::string registry_key(LPCSTR name) {
     unsigned long n = std::strtoul(s.c_str() + 1, &end, 10);
     if (*end == '\0' && n <= 0xFFFF) return "#" + std::to_string(n);
   }
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return utf8::ascii_upper(s);
 }
 
 const std::vector<MENUTEMPLATEITEM>* find_menu_template(HINSTANCE instance, LPCSTR name) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -185,12 +184,6 @@ Classes& C() {
   return classes;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 void ensure_system_classes() {
   Classes& c = C();
   if (c.system_registered) return;
@@ -204,7 +197,7 @@ ATOM add_class(const WNDCLASSEX& wc, bool system) {
       wc.cbWndExtra > 4096 || wc.cbClsExtra > 4096)
     return 0;
   Classes& c = C();
-  std::string key = lower(wc.lpszClassName);
+  std::string key = utf8::ascii_lower(wc.lpszClassName);
   bool global = system || wc.hInstance == nullptr || (wc.style & CS_GLOBALCLASS) != 0;
   auto range = c.by_name.equal_range(key);
   for (auto it = range.first; it != range.second; ++it) {
@@ -262,7 +255,7 @@ std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
       if (cls->atom == atom) return cls;
     return nullptr;
   }
-  auto range = c.by_name.equal_range(lower(name));
+  auto range = c.by_name.equal_range(utf8::ascii_lower(name));
   std::shared_ptr<WindowClass> global;
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second->instance == instance && !it->second->system) return it->second;
@@ -330,15 +323,6 @@ int copy_text(const std::string& text, LPSTR buffer, int size) {
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
-}
-
-bool text_equal_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 }  // namespace platform

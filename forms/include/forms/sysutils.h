@@ -1,6 +1,6 @@
 // The form library's exceptions with their standard texts, and the text and
 // number helpers the programs use: integer conversion with the library's
-// rule, rounding halves to even, file-name parts.
+// rule, case-insensitive text, rounding halves to even, file-name parts.
 //
 // Every error the library reports to a user is an Exception; an exception
 // that reaches a message loop is shown in the application's standard error
@@ -65,6 +65,11 @@ bool TryStrToInt(std::string_view text, std::int32_t& value);
 std::int32_t StrToInt(std::string_view text);  // raises EConvertError
 std::int32_t StrToIntDef(std::string_view text, std::int32_t default_value);
 std::string IntToStr(std::int64_t value);
+
+// Text compared and folded in ASCII case only (other bytes as they are),
+// as names of keys, files and settings compare.
+bool SameText(std::string_view a, std::string_view b);
+std::string LowerCase(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2).
 int Round(double value);
