@@ -92,8 +92,4 @@ void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::
   m_signal.render(channel, m_picture.transform(), dst, width, height, stride, time_ms);
 }
 
-void Driver::render_now(std::uint32_t* dst, int width, int height, int stride) {
-  render(dst, width, height, stride, local_time_of_day_ms());
-}
-
 }  // namespace capture

@@ -167,13 +167,6 @@ TMenuItem* TPopupMenu::FindShortCut(TShortCut shortcut) {
   return m_items->find_shortcut(shortcut);
 }
 
-bool TPopupMenu::IsShortCut(TShortCut shortcut) {
-  TMenuItem* item = FindShortCut(shortcut);
-  if (!item) return false;
-  item->Click();
-  return true;
-}
-
 namespace {
 
 // Builds the platform menu of `item`'s visible sub-items; `ids` maps the

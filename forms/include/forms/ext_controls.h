@@ -15,7 +15,6 @@ public:
   explicit TImage(TComponent* AOwner);
 
   TPicture* Picture() { return &m_picture; }
-  void SetPicture(const TPicture* picture) { m_picture.Assign(picture); }
   bool Stretch() const { return m_stretch; }
   void SetStretch(bool on) { m_stretch = on; Invalidate(); }
   bool Center() const { return m_center; }

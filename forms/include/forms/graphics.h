@@ -111,7 +111,6 @@ public:
   void SetStyle(TFontStyles style);
   TColor Color() const { return m_color; }
   void SetColor(TColor color);
-  TFontCharset Charset() const { return m_charset; }
   void SetCharset(TFontCharset charset);
   TFontPitch Pitch() const { return m_pitch; }
   void SetPitch(TFontPitch pitch);
