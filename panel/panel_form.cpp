@@ -238,7 +238,26 @@ void TForm1::FormCreate(TObject*) {
   // A video client that is already running is taken as it is: no second
   // one is started, and the rest of the start-up loads the panel as usual.
   bool attached = look_up_video();
+  const StartupSettings s = apply_startup_settings();
+  const int channel = channel_of(st.CurrentSlot);
+  if (attached) attached = attach_running_client(s.run);
+  if (!attached && !launch_video_client(s.run, channel)) {
+    if (Application->Terminated()) return;
+    ShowMessage(kLaunchFailed);
+    Close();
+    return;
+  }
+  load_stations();
+  send_first_commands(channel);
+  if (st.SpecialMode != 0) SpecialMode1->SetChecked(false);
+  BmpComboBox1->SetHint("TV Channel: " + std::to_string(st.CurrentSlot));
+  RxTrayIcon1->SetHint("Telvana (" + st.Stations.slot(st.CurrentSlot).name + ")");
+}
 
+// The start-up keys: the panel's place, the current station, the teletext
+// path, the modes and the design, the layout for the TV width.
+StartupSettings TForm1::apply_startup_settings() {
+  PanelState& st = panel_state();
   StartupSettings s;
   {
     std::unique_ptr<Settings> settings = program_hooks().open_settings();
@@ -261,24 +280,25 @@ void TForm1::FormCreate(TObject*) {
   const win::POINT place = panel_start_place(Left(), Top(), Width(), Height(), st.TvWidth, st.TvHeight, desktop_area());
   SetBounds(place.x, place.y, Width(), Height());
   st.CableBand = is_cable_slot(st.CurrentSlot);
-  const int channel = channel_of(st.CurrentSlot);
-  if (attached) {
-    // Only a running video client is attached to, never another program's
-    // window that claims the name; from now on only its process counts.
-    attached = program_hooks().may_attach && program_hooks().may_attach(st.VideoWindow, s.run);
-    win::DWORD pid = 0;
-    if (attached) win::GetWindowThreadProcessId(st.VideoWindow, &pid);
-    set_video_process(pid);
-    if (!attached) st.VideoWindow = nullptr;
-  }
+  return s;
+}
 
-  if (!attached && !launch_video_client(s.run, channel)) {
-    if (Application->Terminated()) return;
-    ShowMessage(kLaunchFailed);
-    Close();
-    return;
-  }
+// Only a running video client is attached to, never another program's
+// window that claims the name; from now on only its process counts.
+bool TForm1::attach_running_client(const std::string& run) {
+  PanelState& st = panel_state();
+  const bool attached = program_hooks().may_attach && program_hooks().may_attach(st.VideoWindow, run);
+  win::DWORD pid = 0;
+  if (attached) win::GetWindowThreadProcessId(st.VideoWindow, &pid);
+  set_video_process(pid);
+  if (!attached) st.VideoWindow = nullptr;
+  return attached;
+}
 
+// The station table, the list of the band shown with the current station
+// selected, and the current station's values in the sliders.
+void TForm1::load_stations() {
+  PanelState& st = panel_state();
   {
     std::unique_ptr<Settings> settings = program_hooks().open_settings();
     st.Stations.load(*settings, report_settings_error);
@@ -288,24 +308,22 @@ void TForm1::FormCreate(TObject*) {
   for (int i = 0; i < BmpComboBox1->Items()->Count(); ++i) items.push_back(BmpComboBox1->Items()->Strings(i));
   int current = last_item_named(items, st.Stations.slot(st.CurrentSlot).name);
   if (current >= 0) BmpComboBox1->SetItemIndex(current);
-
   load_station_values(st.CurrentSlot);
   st.VolumeMemory = RxSlider1->Value();
+}
 
-  if (look_up_video()) {
-    send(CMD_SET_MODE_1, 1);
-    send(CMD_SET_VOLUME, RxSlider1->Value());
-    send(CMD_SET_CHANNEL, channel);
-    send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
-    send(CMD_SET_CONTRAST, RxSlider3->Value());
-    send(CMD_SET_COLOR, RxSlider4->Value());
-    show_color_temp();
-  } else {
+void TForm1::send_first_commands(int channel) {
+  if (!look_up_video()) {
     not_found();
+    return;
   }
-  if (st.SpecialMode != 0) SpecialMode1->SetChecked(false);
-  BmpComboBox1->SetHint("TV Channel: " + std::to_string(st.CurrentSlot));
-  RxTrayIcon1->SetHint("Telvana (" + st.Stations.slot(st.CurrentSlot).name + ")");
+  send(CMD_SET_MODE_1, 1);
+  send(CMD_SET_VOLUME, RxSlider1->Value());
+  send(CMD_SET_CHANNEL, channel);
+  send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
+  send(CMD_SET_CONTRAST, RxSlider3->Value());
+  send(CMD_SET_COLOR, RxSlider4->Value());
+  show_color_temp();
 }
 
 // Starts the video client hidden with the channel as its only argument and
