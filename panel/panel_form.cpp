@@ -318,12 +318,7 @@ void TForm1::send_first_commands(int channel) {
     return;
   }
   send(CMD_SET_MODE_1, 1);
-  send(CMD_SET_VOLUME, RxSlider1->Value());
-  send(CMD_SET_CHANNEL, channel);
-  send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
-  send(CMD_SET_CONTRAST, RxSlider3->Value());
-  send(CMD_SET_COLOR, RxSlider4->Value());
-  show_color_temp();
+  send_station_values(channel);
 }
 
 // Starts the video client hidden with the channel as its only argument and
@@ -414,13 +409,19 @@ void TForm1::send_station(int channel) {
     not_found();
     return;
   }
+  send_station_values(channel);
+  mpris_state_changed();
+}
+
+// The sliders' volume, the channel and the picture values, then the
+// colour temperature, in the order a station switch sends them.
+void TForm1::send_station_values(int channel) {
   send(CMD_SET_VOLUME, RxSlider1->Value());
   send(CMD_SET_CHANNEL, channel);
   send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
   send(CMD_SET_CONTRAST, RxSlider3->Value());
   send(CMD_SET_COLOR, RxSlider4->Value());
   show_color_temp();
-  mpris_state_changed();
 }
 
 // == 4. Sliders and buttons ================================================================

@@ -108,6 +108,7 @@ class TForm1 : public TForm {
   bool launch_video_client(const std::string& run, int channel);
   void load_stations();
   void send_first_commands(int channel);
+  void send_station_values(int channel);
   void fill_station_list();
   void show_band(bool cable);
   std::string selected_name() const;
