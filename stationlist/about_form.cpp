@@ -3,25 +3,13 @@
 #include "about_form.h"
 
 #include "main_form.h"
+#include "place_control.h"
 
 namespace listora {
 
 using namespace forms;
 
 TAbout* About = nullptr;
-
-namespace {
-
-template <class T>
-T* place(TAbout* form, const char* name, int left, int top, int width, int height) {
-  T* control = new T(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-}  // namespace
 
 TAbout::TAbout(TComponent* AOwner) : TForm(AOwner) {
   SetName("About");

@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "about_form.h"
+#include "place_control.h"
 
 #include <win/files.h>
 
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kGridRows = kRows + 1;  // the header row and one row per slot
 constexpr int kColumnWidths[] = {130, 60, 53};
-
-template <class T>
-T* place(TForm1* form, const char* name, int left, int top, int width, int height) {
-  T* control = new T(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 // The pictures the program carries: beside it, or in the installation's
 // share folder.
