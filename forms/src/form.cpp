@@ -31,7 +31,6 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::do_create() {
-  m_created = true;
   if (!OnCreate) return;
   try {
     OnCreate(this);
@@ -187,7 +186,6 @@ void TCustomForm::SetVisible(bool visible) {
     }
     if (OnShow) OnShow(this);
     if (!m_visible) return;  // OnShow hid it again
-    m_shown_once = true;
     int cmd = win::SW_SHOWNORMAL;
     if (m_window_state == TWindowState::wsMinimized) cmd = win::SW_SHOWMINIMIZED;
     if (m_window_state == TWindowState::wsMaximized) cmd = win::SW_SHOWMAXIMIZED;

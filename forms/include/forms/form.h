@@ -127,8 +127,6 @@ private:
   TWinControl* m_focused_control = nullptr;
   TModalResult m_modal_result = mrNone;
   bool m_modal = false;
-  bool m_created = false;
-  bool m_shown_once = false;
 };
 
 class TForm : public TCustomForm {
