@@ -170,7 +170,7 @@ TEST_F(Resources, MalformedIconFilesAreRefusedWithAMessage) {
       {"not an icon", [](auto& f) { f[2] = 7; }},
       {"image past the end", [&](auto& f) { put32(f, 14, 1000); }},
       {"offset past the end", [&](auto& f) { put32(f, 18, 0xFFFFFFF0u); }},
-      {"pixels cut short", [](auto& f) { f.resize(f.size() - 12); }},
+      {"pixels cut short", [](auto& f) { f.erase(f.end() - 12, f.end()); }},
       {"huge width", [&](auto& f) { put32(f, 22 + 4, 100000); }},
       {"negative height", [&](auto& f) { put32(f, 22 + 8, 0xFFFFFFFCu); }},
       {"odd height", [&](auto& f) { put32(f, 22 + 8, 3); }},
