@@ -131,6 +131,45 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxSlider3 = make_slider(this, 40, 200, 1, thumb);
   RxSlider4 = make_slider(this, 8, 200, 1, thumb);
 
+  make_station_list();
+
+  BitBtn1 = make_button(this, 273, 8, 48, 22, "Teletext", "GlyphTeletext.bmp");
+  BitBtn2 = make_button(this, 142, 33, 17, 17, "Color Temperature", "TempWarm.bmp");
+  BitBtn3 = make_button(this, 161, 33, 17, 17, "Save Settings...", "GlyphSave.bmp");
+  BitBtn4 = make_button(this, 180, 33, 17, 17, "Antenna", "GlyphAntenna.bmp");
+  BitBtn5 = make_button(this, 199, 33, 17, 17, "Cable", "GlyphCable.bmp");
+  BitBtn6 = make_button(this, 306, 35, 14, 14, "Exit", "GlyphExit.bmp");
+  BitBtn6->SetCursor(crHandPoint);
+  for (TBitBtn* b : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) b->SetPopupMenu(RxPopupMenu1);
+
+  Timer1 = new TTimer(this);
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(500);
+
+  // The tray icon is shown from FormCreate, once the single-instance check
+  // has let this panel run: a refused second panel must not show a second icon.
+  make_tray_icon();
+
+  // Checked once the form is built, before FormCreate: a second panel tells
+  // the user, brings the first one forward and ends.
+  SingleInstance1 = new TSingleInstance(this);
+  SingleInstance1->SetAllowedInstances(1);
+  SingleInstance1->SetRestorePrevious(true);
+  SingleInstance1->OnMaxInstances = Method(this, &TForm1::SingleInstance1MaxInstances);
+
+  // What the frame window and the window modes work with.
+  links.panel = this;
+  links.preview_timer = Timer1;
+  links.menu = RxPopupMenu1;
+  links.background = Image5;
+  links.sliders = {RxSlider1, RxSlider2, RxSlider3, RxSlider4};
+  bind_preview_handlers();
+
+  bind_events();
+}
+
+// The station list: the logos beside the names, in bold yellow on black.
+void TForm1::make_station_list() {
   BmpComboBox1 = new TBmpComboBox(this);
   BmpComboBox1->SetParent(this);
   BmpComboBox1->SetBounds(141, 4, 127, 28);
@@ -150,20 +189,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BmpComboBox1->SetBitmapStrip(strip);
   BmpComboBox1->SetShowHint(true);
   BmpComboBox1->SetPopupMenu(RxPopupMenu1);
+}
 
-  BitBtn1 = make_button(this, 273, 8, 48, 22, "Teletext", "GlyphTeletext.bmp");
-  BitBtn2 = make_button(this, 142, 33, 17, 17, "Color Temperature", "TempWarm.bmp");
-  BitBtn3 = make_button(this, 161, 33, 17, 17, "Save Settings...", "GlyphSave.bmp");
-  BitBtn4 = make_button(this, 180, 33, 17, 17, "Antenna", "GlyphAntenna.bmp");
-  BitBtn5 = make_button(this, 199, 33, 17, 17, "Cable", "GlyphCable.bmp");
-  BitBtn6 = make_button(this, 306, 35, 14, 14, "Exit", "GlyphExit.bmp");
-  BitBtn6->SetCursor(crHandPoint);
-  for (TBitBtn* b : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) b->SetPopupMenu(RxPopupMenu1);
-
-  Timer1 = new TTimer(this);
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(500);
-
+// The tray icon with its three animation frames.
+void TForm1::make_tray_icon() {
   RxTrayIcon1 = new TRxTrayIcon(this);
   load_own_picture([&] { RxTrayIcon1->Icon()->LoadFromFile(picture_path("Marvex.ico")); });
   for (const char* frame : {"MarvexTray1.ico", "MarvexTray2.ico", "MarvexTray3.ico"}) {
@@ -176,24 +205,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxTrayIcon1->SetInterval(1000);
   RxTrayIcon1->SetAnimated(true);
   RxTrayIcon1->SetPopupMenu(RxPopupMenu1);
-  // Shown from FormCreate, once the single-instance check has let this
-  // panel run: a refused second panel must not show a second icon.
+}
 
-  // Checked once the form is built, before FormCreate: a second panel tells
-  // the user, brings the first one forward and ends.
-  SingleInstance1 = new TSingleInstance(this);
-  SingleInstance1->SetAllowedInstances(1);
-  SingleInstance1->SetRestorePrevious(true);
-  SingleInstance1->OnMaxInstances = Method(this, &TForm1::SingleInstance1MaxInstances);
-
-  // What the frame window and the window modes work with.
-  links.panel = this;
-  links.preview_timer = Timer1;
-  links.menu = RxPopupMenu1;
-  links.background = Image5;
-  links.sliders = {RxSlider1, RxSlider2, RxSlider3, RxSlider4};
-  bind_preview_handlers();
-
+void TForm1::bind_events() {
   OnCreate = Method(this, &TForm1::FormCreate);
   OnShow = Method(this, &TForm1::FormShow);
   OnClose = Method(this, &TForm1::FormClose);

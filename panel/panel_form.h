@@ -100,6 +100,10 @@ class TForm1 : public TForm {
   void WndProc(TMessage& message) override;
 
  private:
+  // The parts of building the form, in the constructor's order.
+  void make_station_list();
+  void make_tray_icon();
+  void bind_events();
   void apply_layout(const PanelLayout& layout);
   void slider_changed(TRxSlider* slider, win::WORD command, const std::string& hint);
   // The steps of FormCreate, in its order.
