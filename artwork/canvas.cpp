@@ -163,13 +163,6 @@ void Canvas::gradient_v(int x, int y, int w, int h, Colour top, Colour bottom) {
   }
 }
 
-void Canvas::gradient_h(int x, int y, int w, int h, Colour left, Colour right) {
-  for (int i = 0; i < w; ++i) {
-    Colour c = mix(left, right, w > 1 ? i / double(w - 1) : 0.0);
-    vline(x + i, y, y + h - 1, c);
-  }
-}
-
 void Canvas::bevel(int x, int y, int w, int h, Colour light, Colour dark, int width) {
   for (int k = 0; k < width; ++k) {
     int x0 = x + k, y0 = y + k, x1 = x + w - 1 - k, y1 = y + h - 1 - k;

@@ -82,7 +82,6 @@ class Canvas {
   // One-pixel rectangle outline.
   void frame_rect(int x, int y, int w, int h, Colour c);
   void gradient_v(int x, int y, int w, int h, Colour top, Colour bottom);
-  void gradient_h(int x, int y, int w, int h, Colour left, Colour right);
   // A raised (light top-left, dark bottom-right) or, swapping the colours,
   // sunken border `width` pixels thick inside the rectangle.
   void bevel(int x, int y, int w, int h, Colour light, Colour dark, int width = 1);

@@ -23,14 +23,11 @@ bool Driver::start() {
 void Driver::stop() { m_started = false; }
 
 bool Driver::set_property(int device, int property, std::int32_t value) {
-  if (device != 0 || !set_picture_property(m_picture, property, value)) return false;
-  m_transform = PictureTransform(m_picture);
-  return true;
+  return device == 0 && m_picture.set(property, value);
 }
 
 bool Driver::get_property(int device, int property, std::int32_t* value) const {
-  if (device != 0 || value == nullptr) return false;
-  return picture_property(m_picture, property, value);
+  return device == 0 && m_picture.get(property, value);
 }
 
 bool Driver::channels(int device, std::uint32_t* value) const {
@@ -92,11 +89,7 @@ void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::
   // Channels above the mode's highest carry nothing, like any empty channel.
   int highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;
   int channel = m_channel <= highest ? m_channel : -1;
-  m_signal.render(channel, m_transform, dst, width, height, stride, time_ms);
-}
-
-void Driver::render_now(std::uint32_t* dst, int width, int height, int stride) {
-  render(dst, width, height, stride, local_time_of_day_ms());
+  m_signal.render(channel, m_picture.transform(), dst, width, height, stride, time_ms);
 }
 
 }  // namespace capture

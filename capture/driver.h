@@ -45,16 +45,12 @@ class Driver final : public DriverOps {
 
   int channel() const { return m_channel; }
   int volume() const { return m_volume; }
-  std::uint16_t audio_switch() const { return m_audio_switch; }
-  int cable_mode() const { return m_cable; }
-  const PictureSettings& picture() const { return m_picture; }
+  const PictureSettings& picture() const { return m_picture.settings(); }
 
   // The current picture at `time_ms` (local time of day in milliseconds
   // drives the clock): the tuned channel through every picture property,
   // into dst (width x height, stride in pixels).
   void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) override;
-  // render() at the current local time.
-  void render_now(std::uint32_t* dst, int width, int height, int stride);
 
   // Frames wider or taller than this are left black.
   static constexpr int kMaxFrameSide = capture::kMaxFrameSide;
@@ -67,8 +63,7 @@ class Driver final : public DriverOps {
   int m_cable = 1;
   int m_volume = 0;
   std::uint16_t m_audio_switch = 0;
-  PictureSettings m_picture;
-  PictureTransform m_transform;
+  PictureProperties m_picture;
   Signal m_signal;
 };
 

@@ -78,78 +78,96 @@ std::int32_t put(T* result, T value) {
   return 0;
 }
 
+// The operations, one handler each. Each checks its descriptor first and
+// reads no argument when it is not the operation's.
+std::int32_t on_load(Driver& d, const char* desc, va_list& ap) {
+  if (!descriptor_is(desc, "\2\1")) return -1;
+  int dev = arg16(ap);
+  auto* status = argptr<std::uint8_t>(ap);
+  if (status == nullptr || dev != 0) return -1;
+  bool ok = d.start();
+  std::uint8_t bytes[4] = {static_cast<std::uint8_t>(ok ? 1 : 0), capture::kDriverVersion >> 8,
+                           capture::kDriverVersion & 0xFF, 0};
+  std::memcpy(status, bytes, 4);
+  return 0;
+}
+
+std::int32_t on_free(Driver& d, const char* desc) {
+  if (!descriptor_is(desc, "")) return -1;
+  d.stop();
+  return 0;
+}
+
+std::int32_t on_set_property(Driver& d, const char* desc, va_list& ap) {
+  if (!descriptor_is(desc, "\2\2\3")) return -1;
+  int dev = arg16(ap);
+  int prop = arg16(ap);
+  std::int32_t value = arg32(ap);
+  return d.set_property(dev, prop, value) ? 0 : -1;
+}
+
+std::int32_t on_get_property(Driver& d, const char* desc, va_list& ap) {
+  if (!descriptor_is(desc, "\2\2\1")) return -1;
+  int dev = arg16(ap);
+  int prop = arg16(ap);
+  auto* result = argptr<std::int32_t>(ap);
+  std::int32_t value = 0;
+  if (result == nullptr || !d.get_property(dev, prop, &value)) return -1;
+  return put(result, value);
+}
+
+std::int32_t on_channels(Driver& d, const char* desc, va_list& ap) {
+  if (!descriptor_is(desc, "\2\1")) return -1;
+  int dev = arg16(ap);
+  auto* result = argptr<std::uint32_t>(ap);
+  std::uint32_t value = 0;
+  if (result == nullptr || !d.channels(dev, &value)) return -1;
+  return put(result, value);
+}
+
+std::int32_t on_scan(Driver& d, const char* desc, va_list& ap) {
+  capture::ScanCallback callback = nullptr;
+  int dev = -1;
+  if (!scan_callback(desc, ap, &dev, &callback)) return -1;
+  auto* result = argptr<std::uint16_t>(ap);
+  if (result == nullptr || !d.scan(dev, callback)) return -1;
+  return put<std::uint16_t>(result, 0);
+}
+
+// The four (dev, 16-bit value, &result) operations: tuning answers in 16
+// bits and shows the new channel's first frame at once, sound in 32 bits.
+std::int32_t on_word_call(Driver& d, int number, const char* desc, va_list& ap) {
+  if (!descriptor_is(desc, "\2\2\1")) return -1;
+  int dev = arg16(ap);
+  std::uint16_t value = arg16(ap);
+  void* result = argptr<void>(ap);
+  if (result == nullptr) return -1;
+  bool ok = number == 14   ? d.set_channel(dev, value)
+            : number == 15 ? d.set_cable(dev, value)
+            : number == 22 ? d.set_volume(dev, value)
+                           : d.set_audio_switch(dev, value);
+  if (!ok) return -1;
+  if (number == 14 || number == 15) {
+    capture::show_new_picture();
+    return put<std::uint16_t>(static_cast<std::uint16_t*>(result), 0);
+  }
+  return put<std::int32_t>(static_cast<std::int32_t*>(result), 0);
+}
+
 std::int32_t call16(int number, const char* desc, va_list& ap) {
   Driver& d = Driver::instance();
   switch (number) {
-    case 1: {  // XDVALOAD
-      if (!descriptor_is(desc, "\2\1")) return -1;
-      int dev = arg16(ap);
-      auto* status = argptr<std::uint8_t>(ap);
-      if (status == nullptr || dev != 0) return -1;
-      bool ok = d.start();
-      std::uint8_t bytes[4] = {static_cast<std::uint8_t>(ok ? 1 : 0), capture::kDriverVersion >> 8,
-                               capture::kDriverVersion & 0xFF, 0};
-      std::memcpy(status, bytes, 4);
-      return 0;
-    }
-    case 2:  // XDVAFREE
-      if (!descriptor_is(desc, "")) return -1;
-      d.stop();
-      return 0;
-    case 9: {  // XDVASETPROPERTY
-      if (!descriptor_is(desc, "\2\2\3")) return -1;
-      int dev = arg16(ap);
-      int prop = arg16(ap);
-      std::int32_t value = arg32(ap);
-      return d.set_property(dev, prop, value) ? 0 : -1;
-    }
-    case 10: {  // XDVAGETPROPERTY
-      if (!descriptor_is(desc, "\2\2\1")) return -1;
-      int dev = arg16(ap);
-      int prop = arg16(ap);
-      auto* result = argptr<std::int32_t>(ap);
-      std::int32_t value = 0;
-      if (result == nullptr || !d.get_property(dev, prop, &value)) return -1;
-      return put(result, value);
-    }
-    case 12: {  // XDVATUNECHANNELS
-      if (!descriptor_is(desc, "\2\1")) return -1;
-      int dev = arg16(ap);
-      auto* result = argptr<std::uint32_t>(ap);
-      std::uint32_t value = 0;
-      if (result == nullptr || !d.channels(dev, &value)) return -1;
-      return put(result, value);
-    }
-    case 13: {  // XDVATUNESCAN
-      capture::ScanCallback callback = nullptr;
-      int dev = -1;
-      if (!scan_callback(desc, ap, &dev, &callback)) return -1;
-      auto* result = argptr<std::uint16_t>(ap);
-      if (result == nullptr || !d.scan(dev, callback)) return -1;
-      return put<std::uint16_t>(result, 0);
-    }
-    case 14:
-    case 15:
-    case 22:
-    case 25: {
-      if (!descriptor_is(desc, "\2\2\1")) return -1;
-      int dev = arg16(ap);
-      std::uint16_t value = arg16(ap);
-      void* result = argptr<void>(ap);
-      if (result == nullptr) return -1;
-      bool ok = number == 14   ? d.set_channel(dev, value)
-                : number == 15 ? d.set_cable(dev, value)
-                : number == 22 ? d.set_volume(dev, value)
-                               : d.set_audio_switch(dev, value);
-      if (!ok) return -1;
-      if (number == 14 || number == 15) {
-        capture::show_new_picture();  // the new channel's first frame now
-        return put<std::uint16_t>(static_cast<std::uint16_t*>(result), 0);
-      }
-      return put<std::int32_t>(static_cast<std::int32_t*>(result), 0);
-    }
-    default:
-      return -1;
+    case 1: return on_load(d, desc, ap);            // XDVALOAD
+    case 2: return on_free(d, desc);                // XDVAFREE
+    case 9: return on_set_property(d, desc, ap);    // XDVASETPROPERTY
+    case 10: return on_get_property(d, desc, ap);   // XDVAGETPROPERTY
+    case 12: return on_channels(d, desc, ap);       // XDVATUNECHANNELS
+    case 13: return on_scan(d, desc, ap);           // XDVATUNESCAN
+    case 14:                                        // XDVATUNESETCHANNEL
+    case 15:                                        // XDVATUNESETCABLE
+    case 22:                                        // XDVAAUDIOSETVOLUME
+    case 25: return on_word_call(d, number, desc, ap);  // XDVAAUDIOSETSWITCH
+    default: return -1;
   }
 }
 

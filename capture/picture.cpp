@@ -74,8 +74,8 @@ PictureSettings clamp_settings(const PictureSettings& s) {
   return c;
 }
 
-bool set_picture_property(PictureSettings& settings, int property, std::int32_t value) {
-  PictureSettings s = settings;
+bool PictureProperties::set(int property, std::int32_t value) {
+  PictureSettings s = m_settings;
   switch (property) {
     case kPropBrightness: s.brightness = value; break;
     case kPropContrast: s.contrast = value; break;
@@ -85,18 +85,20 @@ bool set_picture_property(PictureSettings& settings, int property, std::int32_t 
     case kPropMode: s.mode = value; break;
     default: return false;
   }
-  settings = clamp_settings(s);
+  m_settings = clamp_settings(s);
+  m_transform = PictureTransform(m_settings);
   return true;
 }
 
-bool picture_property(const PictureSettings& s, int property, std::int32_t* value) {
+bool PictureProperties::get(int property, std::int32_t* value) const {
+  if (value == nullptr) return false;
   switch (property) {
-    case kPropBrightness: *value = s.brightness; return true;
-    case kPropContrast: *value = s.contrast; return true;
-    case kPropHue: *value = s.hue; return true;
-    case kPropColor: *value = s.color; return true;
-    case kPropColorTemp: *value = s.temperature; return true;
-    case kPropMode: *value = s.mode; return true;
+    case kPropBrightness: *value = m_settings.brightness; return true;
+    case kPropContrast: *value = m_settings.contrast; return true;
+    case kPropHue: *value = m_settings.hue; return true;
+    case kPropColor: *value = m_settings.color; return true;
+    case kPropColorTemp: *value = m_settings.temperature; return true;
+    case kPropMode: *value = m_settings.mode; return true;
     default: return false;
   }
 }

@@ -30,11 +30,6 @@ struct PictureSettings {
 // The settings brought into their ranges.
 PictureSettings clamp_settings(const PictureSettings& s);
 
-// One property by its driver number (kProp* in driver_ops.h): setting
-// clamps the settings; false for an unknown number (nothing changes).
-bool set_picture_property(PictureSettings& s, int property, std::int32_t value);
-bool picture_property(const PictureSettings& s, int property, std::int32_t* value);
-
 class PictureTransform {
  public:
   explicit PictureTransform(const PictureSettings& settings = {});
@@ -54,6 +49,24 @@ class PictureTransform {
   std::int32_t m_m[9];  // row-major, Q12
   std::int32_t m_t[3];  // offsets, Q12, rounding included
   std::uint32_t m_grey[256];
+};
+
+// A driver's picture: its settings and the transform made from them, kept
+// in step. Both drivers answer their property calls from it.
+class PictureProperties {
+ public:
+  // One property by its driver number (kProp* in driver_ops.h): set clamps
+  // the settings and remakes the transform; get answers the clamped value.
+  // False for an unknown number or a null value (nothing changes).
+  bool set(int property, std::int32_t value);
+  bool get(int property, std::int32_t* value) const;
+
+  const PictureSettings& settings() const { return m_settings; }
+  const PictureTransform& transform() const { return m_transform; }
+
+ private:
+  PictureSettings m_settings;
+  PictureTransform m_transform{m_settings};
 };
 
 }  // namespace capture

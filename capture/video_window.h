@@ -5,26 +5,18 @@
 // the overlay plane at its client area's screen position, so the picture
 // shows through every key-coloured pixel there, its own included.
 //
-// Messages (numbers are the driver's; the video client sends them):
-//   VM_START        1027  starts the picture; answers 1, or 0 on failure
-//   VM_STOP         1028  stops it and empties the plane; answers 0
-//   VM_ABOUT_QUERY  1031  answers the driver version (major << 8 | minor)
-//   VM_CONFIG_MODE  1035  wParam 1 pauses the picture, 0 resumes; answers 0
-//   VM_SNAPSHOT     1041  puts the current picture on the clipboard as a
-//                         bitmap; answers 1, or 0 when that failed
+// Messages: the VM_* ones of protocol/video_window_messages.h (the video
+// client sends them), and
 //   WM_MOVE, WM_SIZE, WM_WINDOWPOSCHANGED: the picture follows the window
 //   (the video client forwards its main window's WM_MOVE here).
 #pragma once
 
+#include <protocol/video_window_messages.h>
 #include <win/base.h>
 
 namespace capture {
 
-inline constexpr win::UINT VM_START = 1027;
-inline constexpr win::UINT VM_STOP = 1028;
-inline constexpr win::UINT VM_ABOUT_QUERY = 1031;
-inline constexpr win::UINT VM_CONFIG_MODE = 1035;
-inline constexpr win::UINT VM_SNAPSHOT = 1041;
+using namespace protocol;
 
 inline constexpr const char* kVideoWindowClass = "ATIVideoWindow";
 inline constexpr win::UINT kFrameIntervalMs = 40;  // 25 frames a second

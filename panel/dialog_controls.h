@@ -3,19 +3,13 @@
 #pragma once
 
 #include <forms/forms.h>
+#include <forms/place_control.h>
 
 #include <string_view>
 
 namespace marvex {
 
-template <class T>
-T* place_control(forms::TWinControl* form, const char* name, int left, int top, int width, int height) {
-  T* control = new T(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
+using forms::place_control;
 
 // A label that takes its text's size, with its top-left corner at (left, top).
 inline forms::TLabel* place_label(forms::TWinControl* form, const char* name, int left, int top,

@@ -131,6 +131,45 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxSlider3 = make_slider(this, 40, 200, 1, thumb);
   RxSlider4 = make_slider(this, 8, 200, 1, thumb);
 
+  make_station_list();
+
+  BitBtn1 = make_button(this, 273, 8, 48, 22, "Teletext", "GlyphTeletext.bmp");
+  BitBtn2 = make_button(this, 142, 33, 17, 17, "Color Temperature", "TempWarm.bmp");
+  BitBtn3 = make_button(this, 161, 33, 17, 17, "Save Settings...", "GlyphSave.bmp");
+  BitBtn4 = make_button(this, 180, 33, 17, 17, "Antenna", "GlyphAntenna.bmp");
+  BitBtn5 = make_button(this, 199, 33, 17, 17, "Cable", "GlyphCable.bmp");
+  BitBtn6 = make_button(this, 306, 35, 14, 14, "Exit", "GlyphExit.bmp");
+  BitBtn6->SetCursor(crHandPoint);
+  for (TBitBtn* b : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) b->SetPopupMenu(RxPopupMenu1);
+
+  Timer1 = new TTimer(this);
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(500);
+
+  // The tray icon is shown from FormCreate, once the single-instance check
+  // has let this panel run: a refused second panel must not show a second icon.
+  make_tray_icon();
+
+  // Checked once the form is built, before FormCreate: a second panel tells
+  // the user, brings the first one forward and ends.
+  SingleInstance1 = new TSingleInstance(this);
+  SingleInstance1->SetAllowedInstances(1);
+  SingleInstance1->SetRestorePrevious(true);
+  SingleInstance1->OnMaxInstances = Method(this, &TForm1::SingleInstance1MaxInstances);
+
+  // What the frame window and the window modes work with.
+  links.panel = this;
+  links.preview_timer = Timer1;
+  links.menu = RxPopupMenu1;
+  links.background = Image5;
+  links.sliders = {RxSlider1, RxSlider2, RxSlider3, RxSlider4};
+  bind_preview_handlers();
+
+  bind_events();
+}
+
+// The station list: the logos beside the names, in bold yellow on black.
+void TForm1::make_station_list() {
   BmpComboBox1 = new TBmpComboBox(this);
   BmpComboBox1->SetParent(this);
   BmpComboBox1->SetBounds(141, 4, 127, 28);
@@ -150,20 +189,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BmpComboBox1->SetBitmapStrip(strip);
   BmpComboBox1->SetShowHint(true);
   BmpComboBox1->SetPopupMenu(RxPopupMenu1);
+}
 
-  BitBtn1 = make_button(this, 273, 8, 48, 22, "Teletext", "GlyphTeletext.bmp");
-  BitBtn2 = make_button(this, 142, 33, 17, 17, "Color Temperature", "TempWarm.bmp");
-  BitBtn3 = make_button(this, 161, 33, 17, 17, "Save Settings...", "GlyphSave.bmp");
-  BitBtn4 = make_button(this, 180, 33, 17, 17, "Antenna", "GlyphAntenna.bmp");
-  BitBtn5 = make_button(this, 199, 33, 17, 17, "Cable", "GlyphCable.bmp");
-  BitBtn6 = make_button(this, 306, 35, 14, 14, "Exit", "GlyphExit.bmp");
-  BitBtn6->SetCursor(crHandPoint);
-  for (TBitBtn* b : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) b->SetPopupMenu(RxPopupMenu1);
-
-  Timer1 = new TTimer(this);
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(500);
-
+// The tray icon with its three animation frames.
+void TForm1::make_tray_icon() {
   RxTrayIcon1 = new TRxTrayIcon(this);
   load_own_picture([&] { RxTrayIcon1->Icon()->LoadFromFile(picture_path("Marvex.ico")); });
   for (const char* frame : {"MarvexTray1.ico", "MarvexTray2.ico", "MarvexTray3.ico"}) {
@@ -176,24 +205,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RxTrayIcon1->SetInterval(1000);
   RxTrayIcon1->SetAnimated(true);
   RxTrayIcon1->SetPopupMenu(RxPopupMenu1);
-  // Shown from FormCreate, once the single-instance check has let this
-  // panel run: a refused second panel must not show a second icon.
+}
 
-  // Checked once the form is built, before FormCreate: a second panel tells
-  // the user, brings the first one forward and ends.
-  SingleInstance1 = new TSingleInstance(this);
-  SingleInstance1->SetAllowedInstances(1);
-  SingleInstance1->SetRestorePrevious(true);
-  SingleInstance1->OnMaxInstances = Method(this, &TForm1::SingleInstance1MaxInstances);
-
-  // What the frame window and the window modes work with.
-  links.panel = this;
-  links.preview_timer = Timer1;
-  links.menu = RxPopupMenu1;
-  links.background = Image5;
-  links.sliders = {RxSlider1, RxSlider2, RxSlider3, RxSlider4};
-  bind_preview_handlers();
-
+void TForm1::bind_events() {
   OnCreate = Method(this, &TForm1::FormCreate);
   OnShow = Method(this, &TForm1::FormShow);
   OnClose = Method(this, &TForm1::FormClose);
@@ -238,7 +252,26 @@ void TForm1::FormCreate(TObject*) {
   // A video client that is already running is taken as it is: no second
   // one is started, and the rest of the start-up loads the panel as usual.
   bool attached = look_up_video();
+  const StartupSettings s = apply_startup_settings();
+  const int channel = channel_of(st.CurrentSlot);
+  if (attached) attached = attach_running_client(s.run);
+  if (!attached && !launch_video_client(s.run, channel)) {
+    if (Application->Terminated()) return;
+    ShowMessage(kLaunchFailed);
+    Close();
+    return;
+  }
+  load_stations();
+  send_first_commands(channel);
+  if (st.SpecialMode != 0) SpecialMode1->SetChecked(false);
+  BmpComboBox1->SetHint("TV Channel: " + std::to_string(st.CurrentSlot));
+  RxTrayIcon1->SetHint("Telvana (" + st.Stations.slot(st.CurrentSlot).name + ")");
+}
 
+// The start-up keys: the panel's place, the current station, the teletext
+// path, the modes and the design, the layout for the TV width.
+StartupSettings TForm1::apply_startup_settings() {
+  PanelState& st = panel_state();
   StartupSettings s;
   {
     std::unique_ptr<Settings> settings = program_hooks().open_settings();
@@ -261,24 +294,25 @@ void TForm1::FormCreate(TObject*) {
   const win::POINT place = panel_start_place(Left(), Top(), Width(), Height(), st.TvWidth, st.TvHeight, desktop_area());
   SetBounds(place.x, place.y, Width(), Height());
   st.CableBand = is_cable_slot(st.CurrentSlot);
-  const int channel = channel_of(st.CurrentSlot);
-  if (attached) {
-    // Only a running video client is attached to, never another program's
-    // window that claims the name; from now on only its process counts.
-    attached = program_hooks().may_attach && program_hooks().may_attach(st.VideoWindow, s.run);
-    win::DWORD pid = 0;
-    if (attached) win::GetWindowThreadProcessId(st.VideoWindow, &pid);
-    set_video_process(pid);
-    if (!attached) st.VideoWindow = nullptr;
-  }
+  return s;
+}
 
-  if (!attached && !launch_video_client(s.run, channel)) {
-    if (Application->Terminated()) return;
-    ShowMessage(kLaunchFailed);
-    Close();
-    return;
-  }
+// Only a running video client is attached to, never another program's
+// window that claims the name; from now on only its process counts.
+bool TForm1::attach_running_client(const std::string& run) {
+  PanelState& st = panel_state();
+  const bool attached = program_hooks().may_attach && program_hooks().may_attach(st.VideoWindow, run);
+  win::DWORD pid = 0;
+  if (attached) win::GetWindowThreadProcessId(st.VideoWindow, &pid);
+  set_video_process(pid);
+  if (!attached) st.VideoWindow = nullptr;
+  return attached;
+}
 
+// The station table, the list of the band shown with the current station
+// selected, and the current station's values in the sliders.
+void TForm1::load_stations() {
+  PanelState& st = panel_state();
   {
     std::unique_ptr<Settings> settings = program_hooks().open_settings();
     st.Stations.load(*settings, report_settings_error);
@@ -288,24 +322,17 @@ void TForm1::FormCreate(TObject*) {
   for (int i = 0; i < BmpComboBox1->Items()->Count(); ++i) items.push_back(BmpComboBox1->Items()->Strings(i));
   int current = last_item_named(items, st.Stations.slot(st.CurrentSlot).name);
   if (current >= 0) BmpComboBox1->SetItemIndex(current);
-
   load_station_values(st.CurrentSlot);
   st.VolumeMemory = RxSlider1->Value();
+}
 
-  if (look_up_video()) {
-    send(CMD_SET_MODE_1, 1);
-    send(CMD_SET_VOLUME, RxSlider1->Value());
-    send(CMD_SET_CHANNEL, channel);
-    send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
-    send(CMD_SET_CONTRAST, RxSlider3->Value());
-    send(CMD_SET_COLOR, RxSlider4->Value());
-    show_color_temp();
-  } else {
+void TForm1::send_first_commands(int channel) {
+  if (!look_up_video()) {
     not_found();
+    return;
   }
-  if (st.SpecialMode != 0) SpecialMode1->SetChecked(false);
-  BmpComboBox1->SetHint("TV Channel: " + std::to_string(st.CurrentSlot));
-  RxTrayIcon1->SetHint("Telvana (" + st.Stations.slot(st.CurrentSlot).name + ")");
+  send(CMD_SET_MODE_1, 1);
+  send_station_values(channel);
 }
 
 // Starts the video client hidden with the channel as its only argument and
@@ -396,13 +423,19 @@ void TForm1::send_station(int channel) {
     not_found();
     return;
   }
+  send_station_values(channel);
+  mpris_state_changed();
+}
+
+// The sliders' volume, the channel and the picture values, then the
+// colour temperature, in the order a station switch sends them.
+void TForm1::send_station_values(int channel) {
   send(CMD_SET_VOLUME, RxSlider1->Value());
   send(CMD_SET_CHANNEL, channel);
   send(CMD_SET_BRIGHTNESS, RxSlider2->Value());
   send(CMD_SET_CONTRAST, RxSlider3->Value());
   send(CMD_SET_COLOR, RxSlider4->Value());
   show_color_temp();
-  mpris_state_changed();
 }
 
 // == 4. Sliders and buttons ================================================================

@@ -100,9 +100,19 @@ class TForm1 : public TForm {
   void WndProc(TMessage& message) override;
 
  private:
+  // The parts of building the form, in the constructor's order.
+  void make_station_list();
+  void make_tray_icon();
+  void bind_events();
   void apply_layout(const PanelLayout& layout);
   void slider_changed(TRxSlider* slider, win::WORD command, const std::string& hint);
+  // The steps of FormCreate, in its order.
+  StartupSettings apply_startup_settings();
+  bool attach_running_client(const std::string& run);
   bool launch_video_client(const std::string& run, int channel);
+  void load_stations();
+  void send_first_commands(int channel);
+  void send_station_values(int channel);
   void fill_station_list();
   void show_band(bool cable);
   std::string selected_name() const;

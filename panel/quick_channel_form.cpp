@@ -67,7 +67,7 @@ void TForm3::Button1Click(TObject*) {
     Edit1->SetFocus();
     return;
   }
-  int n = parse_whole_number(Edit1->Text()).value_or(0);
+  int n = StrToInt(Edit1->Text());
   bool cable = panel_state().CableBand;
   // 0 in the antenna band would name slot 0, which the table does not
   // have: it is met as a number out of range.

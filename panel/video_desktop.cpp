@@ -17,7 +17,6 @@
 #include <array>
 #include <cassert>
 #include <filesystem>
-#include <strings.h>
 
 namespace marvex {
 
@@ -59,7 +58,7 @@ bool is_video_desktop_picture(const std::string& name) {
   for (char& c : slashed)
     if (c == '\\') c = '/';
   fs::path path(slashed);
-  if (strcasecmp(path.filename().c_str(), ExtractFileName(kVideoDesktopPicture).c_str()) != 0) return false;
+  if (!SameText(path.filename().string(), ExtractFileName(kVideoDesktopPicture))) return false;
   fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   return fs::equivalent(folder, fs::current_path(ec), ec);
 }

@@ -4,6 +4,7 @@
 
 #include "about_form.h"
 
+#include <forms/place_control.h>
 #include <win/files.h>
 
 namespace listora {
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kGridRows = kRows + 1;  // the header row and one row per slot
 constexpr int kColumnWidths[] = {130, 60, 53};
-
-template <class T>
-T* place(TForm1* form, const char* name, int left, int top, int width, int height) {
-  T* control = new T(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 // The pictures the program carries: beside it, or in the installation's
 // share folder.
@@ -63,7 +55,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SetClientWidth(365);
   SetClientHeight(279);
 
-  StringGrid1 = place<TStringGrid>(this, "StringGrid1", 0, 8, 267, 217);
+  StringGrid1 = place_control<TStringGrid>(this, "StringGrid1", 0, 8, 267, 217);
   StringGrid1->SetColCount(3);
   StringGrid1->SetRowCount(kGridRows);
   StringGrid1->SetFixedCols(0);
@@ -73,24 +65,24 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   StringGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing});
   StringGrid1->SetScrollBars(TScrollStyle::ssVertical);
 
-  RadioButton1 = place<TRadioButton>(this, "RadioButton1", 288, 8, 70, 17);
+  RadioButton1 = place_control<TRadioButton>(this, "RadioButton1", 288, 8, 70, 17);
   RadioButton1->SetCaption("Antenna");
   RadioButton1->SetChecked(true);
-  RadioButton2 = place<TRadioButton>(this, "RadioButton2", 288, 32, 70, 17);
+  RadioButton2 = place_control<TRadioButton>(this, "RadioButton2", 288, 32, 70, 17);
   RadioButton2->SetCaption("Cable");
 
-  Button1 = place<TButton>(this, "Button1", 280, 56, 75, 25);
+  Button1 = place_control<TButton>(this, "Button1", 280, 56, 75, 25);
   Button1->SetCaption("&Load (*.ini)");
-  Button2 = place<TButton>(this, "Button2", 280, 88, 75, 25);
+  Button2 = place_control<TButton>(this, "Button2", 280, 88, 75, 25);
   Button2->SetCaption("&Save (*.ini)");
-  Button4 = place<TButton>(this, "Button4", 280, 120, 75, 25);
+  Button4 = place_control<TButton>(this, "Button4", 280, 120, 75, 25);
   Button4->SetCaption("&About...");
-  Button3 = place<TButton>(this, "Button3", 280, 200, 75, 25);
+  Button3 = place_control<TButton>(this, "Button3", 280, 200, 75, 25);
   Button3->SetCaption("&Quit");
 
-  Label1 = place<TLabel>(this, "Label1", 9, 233, 120, 13);
+  Label1 = place_control<TLabel>(this, "Label1", 9, 233, 120, 13);
   Label1->SetCaption("Station Images (#0 .. #9)");
-  Image1 = place<TImage>(this, "Image1", 8, 253, 320, 16);
+  Image1 = place_control<TImage>(this, "Image1", 8, 253, 320, 16);
   load_shipped_picture(Image1->Picture(), "Logos.bmp");
 
   OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -77,82 +77,90 @@ INT_PTR errorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
 
 void showErrorDialog(const char* name) { DialogBoxParam(g_windows.instance, name, nullptr, errorDialogProc, 0); }
 
+namespace {
+
+void onConfigurationInit(HWND dialog, LPARAM state) {
+  SetWindowLongPtr(dialog, DWLP_USER, state);
+  centerDialog(dialog);
+  const ConfigBoxes boxes = configBoxesFor(*dialogState(dialog));
+  check(dialog, IDC_ON_TOP, boxes.onTop);
+  check(dialog, IDC_CENTER, boxes.center);
+  check(dialog, IDC_SIZABLE, boxes.sizable);
+  check(dialog, IDC_TRANSPARENT_CURSOR, boxes.transparentCursor);
+  check(dialog, IDC_CAPTION, boxes.caption);
+  check(dialog, IDC_RIBBON, boxes.ribbon);
+  showMenuBox(dialog, boxes);
+  // A press and release of Alt shows the keyboard cues at once.
+  PostMessage(dialog, WM_SYSKEYDOWN, VK_MENU, 10);
+  PostMessage(dialog, WM_SYSKEYUP, VK_MENU, 0);
+  SendMessage(g_windows.videoWindow, VM_CONFIG_MODE, 0, 0);
+}
+
+// True when the command was the dialog's.
+bool onConfigurationCommand(HWND dialog, WORD id) {
+  switch (id) {
+    case IDC_CAPTION: {
+      ConfigBoxes boxes = readBoxes(dialog);
+      captionToggled(*dialogState(dialog), boxes);
+      showMenuBox(dialog, boxes);
+      return true;
+    }
+    case kOkId: EndDialog(dialog, applyConfiguration(*dialogState(dialog), readBoxes(dialog))); return true;
+    case kCancelId: EndDialog(dialog, 2); return true;
+  }
+  return false;
+}
+
+void onPictureInit(HWND dialog, LPARAM state) {
+  SetWindowLongPtr(dialog, DWLP_USER, state);
+  switch (XDVAGETPROPERTY(0, PROP_MODE)) {
+    case 0: check(dialog, IDC_MODE_0, true); break;
+    case 1: check(dialog, IDC_MODE_1, true); break;
+    case 2: check(dialog, IDC_MODE_2, true); break;
+  }
+  switch (XDVAGETPROPERTY(0, PROP_COLORTEMP)) {
+    case 0: check(dialog, IDC_TEMP_WARM, true); break;
+    case 1: check(dialog, IDC_TEMP_COLD, true); break;
+  }
+}
+
+// True when the command was the dialog's.
+bool onPictureCommand(HWND dialog, WORD id) {
+  ClientState& state = *dialogState(dialog);
+  if (const PictureRow* row = pictureRowFor(id)) {
+    LONG& field = state.*(row->field);
+    field = pictureValue(*row, id, field);
+    XDVASETPROPERTY(0, row->property, field);
+    return true;
+  }
+  switch (id) {
+    case IDC_TEMP_WARM: XDVASETPROPERTY(0, PROP_COLORTEMP, 0); return true;
+    case IDC_TEMP_COLD: XDVASETPROPERTY(0, PROP_COLORTEMP, 1); return true;
+    case IDC_MODE_1: XDVASETPROPERTY(0, PROP_MODE, 1); return true;
+    case IDC_MODE_0: XDVASETPROPERTY(0, PROP_MODE, 0); return true;
+    case IDC_MODE_2: XDVASETPROPERTY(0, PROP_MODE, 2); return true;
+    case IDC_NEXT_CHANNEL: tuneFromDialog(channelUp(state.currentChannel, state.channelCount)); return true;
+    case IDC_PREV_CHANNEL: tuneFromDialog(channelDown(state.currentChannel, state.channelCount)); return true;
+    case kOkId: EndDialog(dialog, 0); return true;
+    case kCancelId: EndDialog(dialog, 2); return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 INT_PTR configurationDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtr(dialog, DWLP_USER, lParam);
-      centerDialog(dialog);
-      const ConfigBoxes boxes = configBoxesFor(*dialogState(dialog));
-      check(dialog, IDC_ON_TOP, boxes.onTop);
-      check(dialog, IDC_CENTER, boxes.center);
-      check(dialog, IDC_SIZABLE, boxes.sizable);
-      check(dialog, IDC_TRANSPARENT_CURSOR, boxes.transparentCursor);
-      check(dialog, IDC_CAPTION, boxes.caption);
-      check(dialog, IDC_RIBBON, boxes.ribbon);
-      showMenuBox(dialog, boxes);
-      // A press and release of Alt shows the keyboard cues at once.
-      PostMessage(dialog, WM_SYSKEYDOWN, VK_MENU, 10);
-      PostMessage(dialog, WM_SYSKEYUP, VK_MENU, 0);
-      SendMessage(g_windows.videoWindow, VM_CONFIG_MODE, 0, 0);
-      return TRUE;
-    }
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case IDC_CAPTION: {
-          ConfigBoxes boxes = readBoxes(dialog);
-          captionToggled(*dialogState(dialog), boxes);
-          showMenuBox(dialog, boxes);
-          return TRUE;
-        }
-        case kOkId:
-          EndDialog(dialog, applyConfiguration(*dialogState(dialog), readBoxes(dialog)));
-          return TRUE;
-        case kCancelId:
-          EndDialog(dialog, 2);
-          return TRUE;
-      }
-      return FALSE;
+    case WM_INITDIALOG: onConfigurationInit(dialog, lParam); return TRUE;
+    case WM_COMMAND: return onConfigurationCommand(dialog, LOWORD(wParam)) ? TRUE : FALSE;
   }
   return FALSE;
 }
 
 INT_PTR pictureDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtr(dialog, DWLP_USER, lParam);
-      switch (XDVAGETPROPERTY(0, PROP_MODE)) {
-        case 0: check(dialog, IDC_MODE_0, true); break;
-        case 1: check(dialog, IDC_MODE_1, true); break;
-        case 2: check(dialog, IDC_MODE_2, true); break;
-      }
-      switch (XDVAGETPROPERTY(0, PROP_COLORTEMP)) {
-        case 0: check(dialog, IDC_TEMP_WARM, true); break;
-        case 1: check(dialog, IDC_TEMP_COLD, true); break;
-      }
-      return TRUE;
-    }
-    case WM_COMMAND: {
-      const WORD id = LOWORD(wParam);
-      ClientState& state = *dialogState(dialog);
-      if (const PictureRow* row = pictureRowFor(id)) {
-        LONG& field = state.*(row->field);
-        field = pictureValue(*row, id, field);
-        XDVASETPROPERTY(0, row->property, field);
-        return TRUE;
-      }
-      switch (id) {
-        case IDC_TEMP_WARM: XDVASETPROPERTY(0, PROP_COLORTEMP, 0); return TRUE;
-        case IDC_TEMP_COLD: XDVASETPROPERTY(0, PROP_COLORTEMP, 1); return TRUE;
-        case IDC_MODE_1: XDVASETPROPERTY(0, PROP_MODE, 1); return TRUE;
-        case IDC_MODE_0: XDVASETPROPERTY(0, PROP_MODE, 0); return TRUE;
-        case IDC_MODE_2: XDVASETPROPERTY(0, PROP_MODE, 2); return TRUE;
-        case IDC_NEXT_CHANNEL: tuneFromDialog(channelUp(state.currentChannel, state.channelCount)); return TRUE;
-        case IDC_PREV_CHANNEL: tuneFromDialog(channelDown(state.currentChannel, state.channelCount)); return TRUE;
-        case kOkId: EndDialog(dialog, 0); return TRUE;
-        case kCancelId: EndDialog(dialog, 2); return TRUE;
-      }
-      return FALSE;
-    }
+    case WM_INITDIALOG: onPictureInit(dialog, lParam); return TRUE;
+    case WM_COMMAND: return onPictureCommand(dialog, LOWORD(wParam)) ? TRUE : FALSE;
   }
   return FALSE;
 }

@@ -28,7 +28,6 @@ using InitProc = LONG (*)();
 constexpr BYTE kDescLoad[] = {kArgWord, kArgPointer, 0};
 constexpr BYTE kDescFree[] = {0};
 constexpr BYTE kDescSetProperty[] = {kArgWord, kArgWord, kArgLong, 0};
-constexpr BYTE kDescGetProperty[] = {kArgWord, kArgWord, kArgPointer, 0};
 constexpr BYTE kDescDeviceResult[] = {kArgWord, kArgPointer, 0};
 // The scan callback's address is a 32-bit integer where addresses are 32
 // bits wide; here it is wider and travels as a pointer.

@@ -1,8 +1,10 @@
-// Numbers the video client shares with its peers: the command ids of the
-// window command protocol, the messages to the ribbon and to the driver's
-// video window, and the control ids of its dialogs.
+// Numbers of the video client: the messages to its ribbon and the control
+// ids of its dialogs, beside the protocol's command ids and video window
+// messages that it shares with the panel and the driver.
 #pragma once
 
+#include <protocol/video_window_messages.h>
+#include <protocol/window_commands.h>
 #include <win/base.h>
 
 namespace vexel {
@@ -10,54 +12,14 @@ namespace vexel {
 using win::UINT;
 using win::WORD;
 
-// Window commands (WM_COMMAND, id in the low word of wParam).
-inline constexpr WORD CMD_SNAPSHOT_BUTTON = 119;
-inline constexpr WORD CMD_SIZE_160X120 = 20001;
-inline constexpr WORD CMD_SIZE_240X180 = 20002;
-inline constexpr WORD CMD_SIZE_320X240 = 20003;
-inline constexpr WORD CMD_SIZE_640X480 = 20004;
-inline constexpr WORD CMD_ABOUT = 20006;
-inline constexpr WORD CMD_MODE_BUTTON_1 = 20011;
-inline constexpr WORD CMD_MODE_BUTTON_2 = 20012;
-inline constexpr WORD CMD_MODE_BUTTON_3 = 20013;
-inline constexpr WORD CMD_EXIT = 20020;
-inline constexpr WORD CMD_CONFIGURE = 20035;
-inline constexpr WORD CMD_RESTORE_SIZE = 20037;
-inline constexpr WORD CMD_CHANNEL_UP = 20050;
-inline constexpr WORD CMD_CHANNEL_DOWN = 20051;
-inline constexpr WORD CMD_VOLUME_UP = 20052;
-inline constexpr WORD CMD_VOLUME_DOWN = 20053;
-inline constexpr WORD CMD_NEXT_ENABLED = 20054;
-inline constexpr WORD CMD_PREV_ENABLED = 20055;
-inline constexpr WORD CMD_TOGGLE_ENABLED = 20056;
-inline constexpr WORD CMD_SCAN_CHANNELS = 20059;
-inline constexpr WORD CMD_PICTURE_DIALOG = 20060;
-inline constexpr WORD CMD_USER_WINDOW_1 = 20061;
-inline constexpr WORD CMD_USER_WINDOW_2 = 20062;
-inline constexpr WORD CMD_USER_WINDOW_3 = 20063;
-inline constexpr WORD CMD_SET_VOLUME = 20100;
-inline constexpr WORD CMD_SET_CHANNEL = 20101;
-inline constexpr WORD CMD_SET_BRIGHTNESS = 20102;
-inline constexpr WORD CMD_SET_CONTRAST = 20103;
-inline constexpr WORD CMD_SET_COLORTEMP = 20105;
-inline constexpr WORD CMD_SET_COLOR = 20107;
-inline constexpr WORD CMD_MOVE_ABOVE = 20108;
-inline constexpr WORD CMD_RESIZE = 20109;
-inline constexpr WORD CMD_SET_MODE_1 = 20110;
-inline constexpr WORD CMD_SNAPSHOT = 20111;
-inline constexpr WORD CMD_MOVE = 20112;
+// The window commands (WM_COMMAND, id in the low word of wParam) and the
+// messages to the driver's video window are the protocol headers'.
+using namespace protocol;
 
 // Messages to the ribbon.
 inline constexpr UINT RM_CHECK_MODE = 1125;    // wParam: a mode button's id
 inline constexpr UINT RM_SYNC_SIZE = 1126;     // wParam 0
 inline constexpr UINT RM_SHOW_CHANNEL = 1127;  // wParam: channel in the low word
-
-// Messages to the driver's video window (class "ATIVideoWindow").
-inline constexpr UINT VM_START = 1027;
-inline constexpr UINT VM_STOP = 1028;
-inline constexpr UINT VM_ABOUT_QUERY = 1031;
-inline constexpr UINT VM_CONFIG_MODE = 1035;
-inline constexpr UINT VM_SNAPSHOT = 1041;
 
 // Ribbon controls.
 inline constexpr WORD IDC_CHANNEL_DISPLAY = 120;

@@ -23,39 +23,35 @@ namespace vexel {
 
 using namespace win;
 
-bool startVexel(int argc, char** argv, int show) {
-  const HINSTANCE instance = g_windows.instance;
-  g_windows = ClientWindows{};
-  g_windows.instance = instance;
-  const LONG number = argc > 1 ? parseChannelArgument(argv[1]) : 0;
-  if (number == 0) {
-    MessageBox(nullptr, "Please execute <MARVEX.EXE> file!", "Telvana", MB_OK);
-    return false;
-  }
+namespace {
 
-  // The resource script; a cursor or icon file that is missing only leaves
-  // that one resource out.
+// The resource script; a cursor or icon file that is missing only leaves
+// that one resource out.
+void loadResources() {
   AddResourceScript(g_windows.instance, resourceScript());
   g_windows.accelerators = LoadAccelerators(g_windows.instance, kHotKeys);
   g_windows.cameraCursor = LoadCursor(g_windows.instance, kCursorCamera);
   g_windows.transparentCursor = LoadCursor(g_windows.instance, kCursorTransparent);
+}
 
+StoredGeometry readStoredGeometry() {
   StoredGeometry stored;
   stored.top = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Top", kUseDefault, kSettingsFile));
   stored.left = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Left", kUseDefault, kSettingsFile));
   stored.width = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Width", kDefaultVideoWidth, kSettingsFile));
   stored.height = static_cast<LONG>(GetPrivateProfileInt(kSectionTv, "Height", kDefaultVideoHeight, kSettingsFile));
-  initClientState(g_client, stored);
+  return stored;
+}
 
+bool onWin95Family() {
   OSVERSIONINFO version{};
   version.dwOSVersionInfoSize = sizeof version;
-  const bool win95 = GetVersionEx(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
-  if (!loadDriver(win95)) {
-    showErrorDialog(kDialogNoDriver);
-    unloadDriver();
-    return false;
-  }
+  return GetVersionEx(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+}
 
+// The cable band, the channel count, the channel of the command line, and
+// every channel marked enabled.
+void tuneStartChannel(LONG number) {
   if (number > 0) {
     g_client.volume = 0;
     g_client.currentChannel = static_cast<WORD>(number);
@@ -69,20 +65,42 @@ bool startVexel(int argc, char** argv, int show) {
   const std::size_t marks = std::size_t{g_client.channelCount} + 1;
   g_client.channelEnabled.reset(new (std::nothrow) DWORD[marks]());
   if (g_client.channelEnabled) std::fill(g_client.channelEnabled.get(), g_client.channelEnabled.get() + marks, 1u);
+}
 
+void sendStartSoundAndPicture() {
   XDVAAUDIOSETSWITCH(0, 0xFFFF);
   XDVAAUDIOSETVOLUME(0, g_client.volume);
   XDVASETPROPERTY(0, PROP_BRIGHTNESS, g_client.brightness);
   XDVASETPROPERTY(0, PROP_CONTRAST, g_client.contrast);
   XDVASETPROPERTY(0, PROP_HUE, g_client.hue);
   XDVASETPROPERTY(0, PROP_COLOR, g_client.color);
+}
 
+}  // namespace
+
+bool startVexel(int argc, char** argv, int show) {
+  const HINSTANCE instance = g_windows.instance;
+  g_windows = ClientWindows{};
+  g_windows.instance = instance;
+  const LONG number = argc > 1 ? parseChannelArgument(argv[1]) : 0;
+  if (number == 0) {
+    MessageBox(nullptr, "Please execute <MARVEX.EXE> file!", "Telvana", MB_OK);
+    return false;
+  }
+  loadResources();
+  initClientState(g_client, readStoredGeometry());
+  if (!loadDriver(onWin95Family())) {
+    showErrorDialog(kDialogNoDriver);
+    unloadDriver();
+    return false;
+  }
+  tuneStartChannel(number);
+  sendStartSoundAndPicture();
   if (!registerWindowClasses()) {
     showErrorDialog(kDialogInitialize);
     unloadDriver();
     return false;
   }
-
   g_windows.mainWindow = createMainWindow(g_client, show);
   if (!g_windows.mainWindow) {
     unloadDriver();

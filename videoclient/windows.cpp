@@ -214,92 +214,104 @@ void writeGeometry() {
   WritePrivateProfileString(kSectionTv, "Height", text.height, kSettingsFile);
 }
 
+// -- The main window's messages ---------------------------------------------
+
+namespace {
+
+void onMainSize(LPARAM lParam) {
+  layoutChildren(LOWORD(lParam), HIWORD(lParam));
+  SendMessage(g_windows.ribbon, RM_SYNC_SIZE, 0, 0);
+  if (g_windows.ribbon) InvalidateRect(g_windows.ribbon, nullptr, TRUE);
+  syncSizeChecks();
+}
+
+void onGetMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
+  RECT outer, client;
+  if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client)) return;
+  info->ptMinTrackSize = minimumTrackSize(outer, client, g_windows.ribbonHeight);
+  // The system's own limit (about the screen) holds when it is the smaller.
+  const POINT most = maximumTrackSize(outer, client, g_windows.ribbonHeight);
+  info->ptMaxTrackSize.x = std::min(info->ptMaxTrackSize.x, most.x);
+  info->ptMaxTrackSize.y = std::min(info->ptMaxTrackSize.y, most.y);
+}
+
+// True when the cursor over the video window was set here.
+bool onSetCursor(WPARAM wParam) {
+  if (!g_windows.videoWindow || reinterpret_cast<HWND>(wParam) != g_windows.videoWindow) return false;
+  SetCursor(g_client.transparentCursor ? g_windows.transparentCursor : g_windows.cameraCursor);
+  return true;
+}
+
+void onMainClose(HWND hwnd) {
+  SendMessage(g_windows.videoWindow, VM_STOP, 0, 0);
+  rememberWindowGeometry();
+  DestroyWindow(hwnd);
+  PostQuitMessage(0);
+}
+
+}  // namespace
+
 LRESULT mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_COMMAND:
-      return onCommand(hwnd, wParam, lParam);
-    case WM_SIZE:
-      layoutChildren(LOWORD(lParam), HIWORD(lParam));
-      SendMessage(g_windows.ribbon, RM_SYNC_SIZE, 0, 0);
-      if (g_windows.ribbon) InvalidateRect(g_windows.ribbon, nullptr, TRUE);
-      syncSizeChecks();
-      break;
-    case WM_MOVE:
-      SendMessage(g_windows.videoWindow, WM_MOVE, wParam, lParam);
-      break;
-    case WM_GETMINMAXINFO: {
-      RECT outer, client;
-      if (GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &client)) {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = minimumTrackSize(outer, client, g_windows.ribbonHeight);
-        // The system's own limit (about the screen) holds when it is the smaller.
-        const POINT most = maximumTrackSize(outer, client, g_windows.ribbonHeight);
-        info->ptMaxTrackSize.x = std::min(info->ptMaxTrackSize.x, most.x);
-        info->ptMaxTrackSize.y = std::min(info->ptMaxTrackSize.y, most.y);
-      }
-      return 0;
-    }
+    case WM_COMMAND: return onCommand(hwnd, wParam, lParam);
+    case WM_SIZE: onMainSize(lParam); break;
+    case WM_MOVE: SendMessage(g_windows.videoWindow, WM_MOVE, wParam, lParam); break;
+    case WM_GETMINMAXINFO: onGetMinMaxInfo(hwnd, reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_SETCURSOR:
-      if (g_windows.videoWindow && reinterpret_cast<HWND>(wParam) == g_windows.videoWindow) {
-        SetCursor(g_client.transparentCursor ? g_windows.transparentCursor : g_windows.cameraCursor);
-        return TRUE;
-      }
+      if (onSetCursor(wParam)) return TRUE;
       break;
-    case WM_LBUTTONDOWN:
-      SendMessage(g_windows.videoWindow, VM_SNAPSHOT, 0, 0);
-      return 0;
-    case WM_RBUTTONDOWN:
-      SendMessage(hwnd, WM_COMMAND, CMD_CONFIGURE, 0);
-      return 0;
-    case WM_CLOSE:
-      SendMessage(g_windows.videoWindow, VM_STOP, 0, 0);
-      rememberWindowGeometry();
-      DestroyWindow(hwnd);
-      PostQuitMessage(0);
-      return 0;
-    case WM_DESTROY:
-      SendMessage(g_windows.videoWindow, VM_STOP, 0, 0);
-      return 0;
+    case WM_LBUTTONDOWN: SendMessage(g_windows.videoWindow, VM_SNAPSHOT, 0, 0); return 0;
+    case WM_RBUTTONDOWN: SendMessage(hwnd, WM_COMMAND, CMD_CONFIGURE, 0); return 0;
+    case WM_CLOSE: onMainClose(hwnd); return 0;
+    case WM_DESTROY: SendMessage(g_windows.videoWindow, VM_STOP, 0, 0); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-LRESULT ribbonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+// -- The ribbon's messages ---------------------------------------------------
+
+namespace {
+
+// The ribbon was sized: the main window follows its height. A guard keeps
+// the resize that this causes from coming back here.
+void onRibbonSize(HWND hwnd) {
   static bool s_sizing = false;
+  if (s_sizing) return;
+  s_sizing = true;
+  RECT outer, own;
+  if (GetWindowRect(GetParent(hwnd), &outer) && GetClientRect(hwnd, &own))
+    setVideoSize(hwnd, outer.right - outer.left, own.bottom - own.top, false);
+  s_sizing = false;
+}
+
+void onCheckMode(HWND hwnd, WPARAM mode) {
+  for (WORD id : {CMD_MODE_BUTTON_1, CMD_MODE_BUTTON_2, CMD_MODE_BUTTON_3}) setButtonCheck(hwnd, id, false);
+  setButtonCheck(hwnd, static_cast<int>(mode), true);
+}
+
+void onSyncSize(HWND hwnd) {
+  const int match = matchingFixedSize();
+  for (int i = 0; i < 4; ++i) setButtonCheck(hwnd, CMD_SIZE_160X120 + i, i == match);
+  if (match >= 0 && g_windows.menu) CheckMenuItem(g_windows.menu, CMD_SIZE_160X120 + match, MF_BYCOMMAND | MF_CHECKED);
+}
+
+void onShowChannel(HWND hwnd, WPARAM channel) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", static_cast<int>(LOWORD(channel)));
+  SetDlgItemText(hwnd, IDC_CHANNEL_DISPLAY, text);
+}
+
+}  // namespace
+
+LRESULT ribbonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      createRibbonControls(hwnd);
-      return 0;
-    case WM_SIZE:
-      if (!s_sizing) {
-        s_sizing = true;
-        RECT outer, own;
-        if (GetWindowRect(GetParent(hwnd), &outer) && GetClientRect(hwnd, &own))
-          setVideoSize(hwnd, outer.right - outer.left, own.bottom - own.top, false);
-        s_sizing = false;
-      }
-      break;
-    case WM_COMMAND:
-      // The ribbon's controls carry command ids whose value is unused.
-      SendMessage(GetParent(hwnd), WM_COMMAND, wParam, 0);
-      return 0;
-    case RM_CHECK_MODE:
-      for (WORD id : {CMD_MODE_BUTTON_1, CMD_MODE_BUTTON_2, CMD_MODE_BUTTON_3}) setButtonCheck(hwnd, id, false);
-      setButtonCheck(hwnd, static_cast<int>(wParam), true);
-      return 0;
-    case RM_SYNC_SIZE: {
-      const int match = matchingFixedSize();
-      for (int i = 0; i < 4; ++i) setButtonCheck(hwnd, CMD_SIZE_160X120 + i, i == match);
-      if (match >= 0 && g_windows.menu)
-        CheckMenuItem(g_windows.menu, CMD_SIZE_160X120 + match, MF_BYCOMMAND | MF_CHECKED);
-      return 0;
-    }
-    case RM_SHOW_CHANNEL: {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", static_cast<int>(LOWORD(wParam)));
-      SetDlgItemText(hwnd, IDC_CHANNEL_DISPLAY, text);
-      return 0;
-    }
+    case WM_CREATE: createRibbonControls(hwnd); return 0;
+    case WM_SIZE: onRibbonSize(hwnd); break;
+    // The ribbon's controls carry command ids whose value is unused.
+    case WM_COMMAND: SendMessage(GetParent(hwnd), WM_COMMAND, wParam, 0); return 0;
+    case RM_CHECK_MODE: onCheckMode(hwnd, wParam); return 0;
+    case RM_SYNC_SIZE: onSyncSize(hwnd); return 0;
+    case RM_SHOW_CHANNEL: onShowChannel(hwnd, wParam); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

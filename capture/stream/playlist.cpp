@@ -38,10 +38,7 @@ std::string extinf_title(std::string_view line) {
 }
 
 bool starts_with_ci(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
+  return s.size() >= prefix.size() && platform::utf8::equal_nocase(s.substr(0, prefix.size()), prefix);
 }
 
 // "http://host/live/one.m3u8?x=1" -> "one.m3u8"

@@ -63,14 +63,11 @@ void StreamDriver::stop() {
 }
 
 bool StreamDriver::set_property(int device, int property, std::int32_t value) {
-  if (device != 0 || !set_picture_property(m_picture, property, value)) return false;
-  m_transform = PictureTransform(m_picture);
-  return true;
+  return device == 0 && m_picture.set(property, value);
 }
 
 bool StreamDriver::get_property(int device, int property, std::int32_t* value) const {
-  if (device != 0 || value == nullptr) return false;
-  return picture_property(m_picture, property, value);
+  return device == 0 && m_picture.get(property, value);
 }
 
 bool StreamDriver::channels(int device, std::uint32_t* value) const {
@@ -185,9 +182,9 @@ void StreamDriver::render(std::uint32_t* dst, int width, int height, int stride,
   }
   if (m_receiver) {
     m_receiver->request_size(width, height);
-    if (m_receiver->picture(dst, width, height, stride, m_transform)) return;
+    if (m_receiver->picture(dst, width, height, stride, m_picture.transform())) return;
   }
-  m_card.render(card_text(), m_transform, dst, width, height, stride);
+  m_card.render(card_text(), m_picture.transform(), dst, width, height, stride);
 }
 
 ReceptionStatus StreamDriver::reception() const {

@@ -82,8 +82,7 @@ class StreamDriver final : public DriverOps {
   int m_cable = 1;
   int m_volume = 0;
   std::uint16_t m_audio_switch = 0xFFFF;
-  PictureSettings m_picture;
-  PictureTransform m_transform;
+  PictureProperties m_picture;
   Playlist m_playlist;
   std::string m_playlist_name;
   FileStamp m_stamps[2];

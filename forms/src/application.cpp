@@ -437,9 +437,4 @@ TCustomForm* TScreen::Forms(int index) const {
   return Application->forms()[static_cast<std::size_t>(index)];
 }
 
-TCustomForm* TScreen::ActiveForm() const {
-  win::HWND active = win::GetActiveWindow();
-  return dynamic_cast<TCustomForm*>(TWinControl::from_handle(active));
-}
-
 }  // namespace forms

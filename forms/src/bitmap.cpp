@@ -3,9 +3,9 @@
 // picture that holds either.
 #include <forms/clipboard.h>
 #include <forms/graphics.h>
+#include <forms/sysutils.h>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace forms {
@@ -27,9 +27,7 @@ namespace {
 }
 
 bool named_ico(const std::string& path) {
-  std::string ext = ExtractFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".ico";
+  return SameText(ExtractFileExt(path), ".ico");
 }
 
 win::HBITMAP new_bitmap(int width, int height) {

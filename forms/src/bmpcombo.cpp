@@ -27,11 +27,6 @@ void TBmpComboBox::SetBmpItemWidth(int width) {
   update_use();
 }
 
-void TBmpComboBox::SetLeftMargin(int margin) {
-  m_left_margin = margin;
-  Invalidate();
-}
-
 void TBmpComboBox::SetTopAndBottomMargin(int margin) {
   m_tb_margin = margin;
   remeasure();

@@ -168,28 +168,11 @@ void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
   graphic->Draw(this, r);
 }
 
-namespace {
-
-win::DWORD rop_of(TCopyMode mode) {
-  switch (mode) {
-    case TCopyMode::cmSrcCopy: return win::SRCCOPY;
-    case TCopyMode::cmSrcAnd: return win::SRCAND;
-    case TCopyMode::cmSrcPaint: return win::SRCPAINT;
-    case TCopyMode::cmSrcInvert: return win::SRCINVERT;
-    case TCopyMode::cmNotSrcCopy: return win::NOTSRCCOPY;
-    case TCopyMode::cmBlackness: return win::BLACKNESS;
-    case TCopyMode::cmWhiteness: return win::WHITENESS;
-  }
-  return win::SRCCOPY;
-}
-
-}  // namespace
-
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
   if (!m_dc || !source || !source->Handle() || dest.IsEmpty() || src.IsEmpty()) return;
   select_objects();
   win::StretchBlt(m_dc, dest.Left, dest.Top, dest.Width(), dest.Height(), source->Handle(), src.Left, src.Top,
-                  src.Width(), src.Height(), rop_of(m_copy_mode));
+                  src.Width(), src.Height(), win::SRCCOPY);
 }
 
 void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& src, TColor transparent) {

@@ -31,7 +31,6 @@ void TImage::Paint() {
   if (!g || g->Empty()) return;
   TRect r = Bounds(0, 0, g->Width(), g->Height());
   if (m_stretch) r = ClientRect();
-  else if (m_center) r = Bounds((m_width - g->Width()) / 2, (m_height - g->Height()) / 2, g->Width(), g->Height());
   bool was = g->Transparent();
   if (was != m_transparent) {
     // Drawn with the image's transparency, without telling the picture.

@@ -31,7 +31,6 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::do_create() {
-  m_created = true;
   if (!OnCreate) return;
   try {
     OnCreate(this);
@@ -81,7 +80,6 @@ void TCustomForm::CreateParams(TCreateParams& p) {
       }
     }
   }
-  if (m_form_style == TFormStyle::fsStayOnTop) p.ExStyle |= win::WS_EX_TOPMOST;
   if (!m_enabled) p.Style |= win::WS_DISABLED;
   p.X = m_left;
   p.Y = m_top;
@@ -115,14 +113,6 @@ void TCustomForm::recreate_keeping_visibility() {
   if (shown) win::ShowWindow(m_handle, win::SW_SHOW);
 }
 
-void TCustomForm::SetFormStyle(TFormStyle style) {
-  if (style == m_form_style) return;
-  m_form_style = style;
-  if (m_handle)
-    win::SetWindowPos(m_handle, style == TFormStyle::fsStayOnTop ? win::HWND_TOPMOST : win::HWND_NOTOPMOST, 0, 0, 0,
-                      0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
-}
-
 TRect TCustomForm::ClientRect() const { return TWinControl::ClientRect(); }
 
 void TCustomForm::SetClientWidth(int w) {
@@ -133,15 +123,6 @@ void TCustomForm::SetClientWidth(int w) {
 void TCustomForm::SetClientHeight(int h) {
   int frame = m_height - ClientRect().Height();
   SetHeight(h + frame);
-}
-
-TWindowState TCustomForm::WindowState() const {
-  if (m_handle) {
-    if (win::IsIconic(m_handle)) return TWindowState::wsMinimized;
-    if (win::IsZoomed(m_handle)) return TWindowState::wsMaximized;
-    if (win::IsWindowVisible(m_handle)) return TWindowState::wsNormal;
-  }
-  return m_window_state;
 }
 
 void TCustomForm::SetWindowState(TWindowState state) {
@@ -205,7 +186,6 @@ void TCustomForm::SetVisible(bool visible) {
     }
     if (OnShow) OnShow(this);
     if (!m_visible) return;  // OnShow hid it again
-    m_shown_once = true;
     int cmd = win::SW_SHOWNORMAL;
     if (m_window_state == TWindowState::wsMinimized) cmd = win::SW_SHOWMINIMIZED;
     if (m_window_state == TWindowState::wsMaximized) cmd = win::SW_SHOWMAXIMIZED;

@@ -1,6 +1,8 @@
 // TIniFile over the platform's profile-string functions.
 #include <forms/ini_file.h>
 
+#include <forms/sysutils.h>
+
 #include <win/profile.h>
 
 namespace forms {
@@ -27,10 +29,6 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
   return StrToIntDef(text, default_value);
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool default_value) const {
-  return ReadInteger(section, key, default_value ? 1 : 0) != 0;
-}
-
 void TIniFile::write(const char* section, const char* key, const char* value) {
   if (!win::WritePrivateProfileStringA(section, key, value, m_file_name.c_str()))
     throw EIniFileException(write_failed_text(m_file_name));
@@ -43,10 +41,6 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   WriteString(section, key, IntToStr(value));
-}
-
-void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
 }
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
@@ -64,24 +58,15 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
   return keys;
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }
-
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   for (const std::string& k : ReadSection(section))
-    if (k.size() == key.size() &&
-        std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-      return true;
+    if (SameText(k, key)) return true;
   return false;
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
   std::string s(section), k(key);
   write(s.c_str(), k.c_str(), nullptr);
-}
-
-void TIniFile::EraseSection(std::string_view section) {
-  std::string s(section);
-  write(s.c_str(), nullptr, nullptr);
 }
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 #include <win/menus.h>
 
 #include <forms/form.h>
+#include <forms/sysutils.h>
 
 #include <algorithm>
 #include <cctype>
@@ -44,11 +45,6 @@ std::string key_name(win::WORD key) {
   return {};
 }
 
-bool equal_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 }  // namespace
 
 std::string ShortCutToText(TShortCut s) {
@@ -65,7 +61,7 @@ TShortCut TextToShortCut(std::string_view text) {
   TShortCut mods = 0;
   for (;;) {
     auto take = [&](std::string_view prefix, TShortCut flag) {
-      if (text.size() > prefix.size() && equal_nocase(text.substr(0, prefix.size()), prefix)) {
+      if (text.size() > prefix.size() && SameText(text.substr(0, prefix.size()), prefix)) {
         text.remove_prefix(prefix.size());
         mods |= flag;
         return true;
@@ -76,7 +72,7 @@ TShortCut TextToShortCut(std::string_view text) {
   }
   for (int key = 1; key < 256; ++key) {
     std::string name = key_name(static_cast<win::WORD>(key));
-    if (!name.empty() && equal_nocase(name, text)) return static_cast<TShortCut>(mods | key);
+    if (!name.empty() && SameText(name, text)) return static_cast<TShortCut>(mods | key);
   }
   return 0;
 }
@@ -169,13 +165,6 @@ void TPopupMenu::set_popup_component(TControl* c) {
 TMenuItem* TPopupMenu::FindShortCut(TShortCut shortcut) {
   if (shortcut == 0) return nullptr;
   return m_items->find_shortcut(shortcut);
-}
-
-bool TPopupMenu::IsShortCut(TShortCut shortcut) {
-  TMenuItem* item = FindShortCut(shortcut);
-  if (!item) return false;
-  item->Click();
-  return true;
 }
 
 namespace {

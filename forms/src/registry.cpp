@@ -34,15 +34,6 @@ bool TRegistry::OpenKey(std::string_view key, bool can_create) {
   return true;
 }
 
-bool TRegistry::KeyExists(std::string_view key) const {
-  std::string path = full_path(key);
-  win::HKEY k = nullptr;
-  if (win::RegOpenKeyExA(m_root, path.c_str(), 0, win::KEY_READ, &k) != static_cast<win::LONG>(win::ERROR_SUCCESS))
-    return false;
-  win::RegCloseKey(k);
-  return true;
-}
-
 void TRegistry::CloseKey() {
   if (m_current) win::RegCloseKey(m_current);
   m_current = nullptr;
@@ -79,12 +70,6 @@ bool TRegistry::ValueExists(std::string_view name) const {
   win::DWORD size = 0;
   return win::RegQueryValueExA(m_current, n.c_str(), nullptr, nullptr, nullptr, &size) ==
          static_cast<win::LONG>(win::ERROR_SUCCESS);
-}
-
-bool TRegistry::DeleteValue(std::string_view name) {
-  if (!m_current) return false;
-  std::string n(name);
-  return win::RegDeleteValueA(m_current, n.c_str()) == static_cast<win::LONG>(win::ERROR_SUCCESS);
 }
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 
 #include <win/files.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,6 +79,23 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t default_value) {
 }
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+namespace {
+
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lower_ascii(c);
+  return out;
+}
 
 int Round(double value) {
   double r = std::nearbyint(value);  // the default rounding mode: halves to even

@@ -1,6 +1,7 @@
 // FindWindowByCaption over EnumWindows.
 #include "find_window.h"
 
+#include <forms/sysutils.h>
 #include <win/user.h>
 
 #include <climits>
@@ -98,9 +99,7 @@ std::string real_path(const std::string& path) {
 
 bool ends_with_exe(const std::string& s) {
   if (s.size() <= 4) return false;
-  std::string tail = s.substr(s.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".exe";
+  return forms::SameText(std::string_view(s).substr(s.size() - 4), ".exe");
 }
 
 // The real paths the shell could run for `run`.

@@ -22,6 +22,8 @@ TEST(ValidateNumber, CodesValuesAndMessages) {
       {"-1", 0, 99, false, marvex::kNumberOk, -1},
       {"100", 0, 99, false, marvex::kNumberOk, 100},
       {"  12", 0, 99, true, marvex::kNumberOk, 12},
+      {"\t12", 0, 99, true, marvex::kNotANumber, 0},  // only spaces are blanks
+      {" \t12", 0, 99, true, marvex::kNotANumber, 0},
       {"+12", 0, 99, true, marvex::kNumberOk, 12},
       {"$0A", 0, 99, true, marvex::kNumberOk, 10},
       {"0x1A", 0, 99, true, marvex::kNumberOk, 26},

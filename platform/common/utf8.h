@@ -1,5 +1,6 @@
 // UTF-8 helpers for all of the platform: stepping over characters,
-// decoding and encoding, and case folding for mnemonics and list searches.
+// decoding and encoding, and case folding for mnemonics and list searches
+// (plus the ASCII-only folding that names compare with).
 #pragma once
 
 #include <cstddef>
@@ -112,6 +113,27 @@ inline char32_t to_lower(char32_t c) {
     if (odd_pairs ? (c % 2 == 1) : (c % 2 == 0)) return c + 1;
   }
   return c;
+}
+
+// ASCII case only, byte by byte: how the names of window classes, fonts,
+// modules and resources compare. Other bytes stay as they are.
+inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+inline std::string ascii_upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = ascii_upper(c);
+  return out;
+}
+inline bool equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
 }
 
 inline std::string to_lower(std::string_view s) {

@@ -61,14 +61,8 @@ const std::vector<const char*> kSmall = {"DejaVu Sans", "Liberation Sans", "sans
 const std::vector<const char*> kMono = {"Liberation Mono", "DejaVu Sans Mono", "monospace"};
 const std::vector<const char*> kSerif = {"Liberation Serif", "DejaVu Serif", "serif"};
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::vector<std::string> families_for(const LOGFONTA& lf) {
-  const std::string name = lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+  const std::string name = utf8::ascii_lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
   static const std::map<std::string, const std::vector<const char*>*> table = {
       {"ms sans serif", &kSans}, {"ms shell dlg", &kSans}, {"ms shell dlg 2", &kSans},
       {"microsoft sans serif", &kSans}, {"tahoma", &kSans}, {"arial", &kSans},

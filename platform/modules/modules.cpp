@@ -1,5 +1,6 @@
 // LoadLibrary and GetProcAddress over dlopen: module-name mapping, the
 // search order, and exports by name and by ordinal.
+#include "common/utf8.h"
 #include "files/paths.h"
 
 #include <win/modules.h>
@@ -30,16 +31,9 @@ std::mutex g_mutex;
 std::vector<std::unique_ptr<Module>> g_modules;  // loaded through LoadLibrary
 Module* g_program = nullptr;                     // the program itself, made on first use
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // "DVA32.DLL" -> "dva32.so"; see modules.h.
 std::string shared_object_name(std::string_view file) {
-  std::string name = lower(file);
+  std::string name = utf8::ascii_lower(file);
   if (!name.empty() && name.back() == '.') {
     name.pop_back();
     return name;

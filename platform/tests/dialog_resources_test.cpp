@@ -143,6 +143,18 @@ TEST_F(Resources, MalformedIconFilesAreRefusedWithAMessage) {
   ASSERT_TRUE(masked);
   EXPECT_EQ(masked.image->argb[1] >> 24, 0u) << "the mask clears the second pixel";
   EXPECT_EQ(masked.image->argb[0] >> 24, 0xFFu);
+  // The colours: 24-bit grey as stored; the 1-bit image's second pixel
+  // names colour 1 (red) and shows once the mask leaves it opaque.
+  platform::IconFileResult grey = platform::decode_icon_file(tiny_icon(24));
+  ASSERT_TRUE(grey);
+  EXPECT_EQ(grey.image->argb[0], 0xFF555555u);
+  std::vector<std::uint8_t> mono = tiny_icon(1);
+  std::fill(mono.end() - 8, mono.end(), std::uint8_t{0});
+  platform::IconFileResult two = platform::decode_icon_file(mono);
+  ASSERT_TRUE(two) << two.error;
+  EXPECT_EQ(two.image->argb[0], 0xFF000000u);
+  EXPECT_EQ(two.image->argb[1], 0xFFFF0000u);
+  EXPECT_EQ(two.image->argb[3], 0xFFFF0000u);
 
   struct Case {
     const char* name;
@@ -158,7 +170,7 @@ TEST_F(Resources, MalformedIconFilesAreRefusedWithAMessage) {
       {"not an icon", [](auto& f) { f[2] = 7; }},
       {"image past the end", [&](auto& f) { put32(f, 14, 1000); }},
       {"offset past the end", [&](auto& f) { put32(f, 18, 0xFFFFFFF0u); }},
-      {"pixels cut short", [](auto& f) { f.resize(f.size() - 12); }},
+      {"pixels cut short", [](auto& f) { f.erase(f.end() - 12, f.end()); }},
       {"huge width", [&](auto& f) { put32(f, 22 + 4, 100000); }},
       {"negative height", [&](auto& f) { put32(f, 22 + 8, 0xFFFFFFFCu); }},
       {"odd height", [&](auto& f) { put32(f, 22 + 8, 3); }},

@@ -121,7 +121,6 @@ public:
   void control_destroyed(TControl* control);
   // The hint window while a hint shows (tests look at it), else null.
   win::HWND hint_window() const;
-  TControl* hint_control() const { return m_hint_control; }
   const std::string& hint_text() const { return m_hint_text; }
 
 private:
@@ -166,7 +165,6 @@ public:
   void SetCursor(TCursor cursor);
   int FormCount() const;
   TCustomForm* Forms(int index) const;
-  TCustomForm* ActiveForm() const;
 
 private:
   TCursor m_cursor = crDefault;

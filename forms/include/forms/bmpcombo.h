@@ -13,15 +13,12 @@ public:
 
   // The owned strip; assigning copies the bitmap into it. Logo k covers
   // columns k * BmpItemWidth .. (k + 1) * BmpItemWidth - 1, full height.
-  TBitmap* BitmapStrip() { return &m_strip; }
   void SetBitmapStrip(const TBitmap& strip);
   int BmpItemWidth() const { return m_item_width; }
   void SetBmpItemWidth(int width);
   // Gap before the logo and, doubled, between logo and text.
   int LeftMargin() const { return m_left_margin; }
-  void SetLeftMargin(int margin);
   // Pixels added above and below the taller of logo and text.
-  int TopAndBottomMargin() const { return m_tb_margin; }
   void SetTopAndBottomMargin(int margin);
   // The strip's colour that is not painted.
   TColor TransparentColor() const { return m_transparent; }

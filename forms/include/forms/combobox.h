@@ -113,7 +113,6 @@ private:
   win::RECT button_rect() const;
   void place_list();
   void paint_list(win::HDC dc);
-  int list_rows_height(int from) const;  // pixels the items from `from` on take, up to the list's room
   int list_visible_from(int top) const;  // items shown whole from `top`
   void set_hot(int index);
   void list_scroll_to(int top);

@@ -11,17 +11,14 @@
 namespace forms {
 
 // A picture drawn by its parent: at natural size from the top-left corner,
-// centred, or stretched to the control.
+// or stretched to the control.
 class TImage : public TGraphicControl {
 public:
   explicit TImage(TComponent* AOwner);
 
   TPicture* Picture() { return &m_picture; }
-  void SetPicture(const TPicture* picture) { m_picture.Assign(picture); }
   bool Stretch() const { return m_stretch; }
   void SetStretch(bool on) { m_stretch = on; Invalidate(); }
-  bool Center() const { return m_center; }
-  void SetCenter(bool on) { m_center = on; Invalidate(); }
   // Transparent: the picture's transparent colour (its bottom-left pixel's)
   // lets the parent show through.
   bool Transparent() const { return m_transparent; }
@@ -38,7 +35,6 @@ private:
   void picture_changed();
   TPicture m_picture;
   bool m_stretch = false;
-  bool m_center = false;
   bool m_transparent = false;
   bool m_auto_size = false;
 };

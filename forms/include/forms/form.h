@@ -32,7 +32,6 @@ enum class TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
   poMainFormCenter, poOwnerFormCenter
 };
-enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -46,13 +45,9 @@ public:
 
   TFormBorderStyle BorderStyle() const { return m_border_style; }
   void SetBorderStyle(TFormBorderStyle style);
-  TBorderIcons BorderIcons() const { return m_border_icons; }
   void SetBorderIcons(TBorderIcons icons);
   TPosition Position() const { return m_position; }
   void SetPosition(TPosition position) { m_position = position; }
-  TFormStyle FormStyle() const { return m_form_style; }
-  void SetFormStyle(TFormStyle style);
-  TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
   bool KeyPreview() const { return m_key_preview; }
   void SetKeyPreview(bool on) { m_key_preview = on; }
@@ -126,7 +121,6 @@ private:
   TFormBorderStyle m_border_style = TFormBorderStyle::bsSizeable;
   TBorderIcons m_border_icons{biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = TPosition::poDesigned;
-  TFormStyle m_form_style = TFormStyle::fsNormal;
   TWindowState m_window_state = TWindowState::wsNormal;
   bool m_key_preview = false;
   TWinControl* m_active_control = nullptr;
@@ -136,8 +130,6 @@ private:
   std::vector<TWinControl*> m_entered;
   TModalResult m_modal_result = mrNone;
   bool m_modal = false;
-  bool m_created = false;
-  bool m_shown_once = false;
 };
 
 class TForm : public TCustomForm {

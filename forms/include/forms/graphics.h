@@ -111,7 +111,6 @@ public:
   void SetStyle(TFontStyles style);
   TColor Color() const { return m_color; }
   void SetColor(TColor color);
-  TFontCharset Charset() const { return m_charset; }
   void SetCharset(TFontCharset charset);
   TFontPitch Pitch() const { return m_pitch; }
   void SetPitch(TFontPitch pitch);
@@ -193,7 +192,6 @@ private:
 class TGraphic;
 class TBitmap;
 
-enum class TCopyMode { cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert, cmNotSrcCopy, cmBlackness, cmWhiteness };
 
 // Drawing on a device context with the canvas's pen, brush and font. A
 // canvas either borrows a DC for a while (SetHandle, during painting) or
@@ -213,8 +211,6 @@ public:
   TFont* Font() { return &m_font; }
   TPen* Pen() { return &m_pen; }
   TBrush* Brush() { return &m_brush; }
-  TCopyMode CopyMode() const { return m_copy_mode; }
-  void SetCopyMode(TCopyMode mode) { m_copy_mode = mode; }
   TPoint PenPos() const;
 
   void MoveTo(int x, int y);
@@ -264,7 +260,6 @@ private:
   TFont m_font;
   TPen m_pen;
   TBrush m_brush;
-  TCopyMode m_copy_mode = TCopyMode::cmSrcCopy;
   win::HGDIOBJ m_old_pen = nullptr, m_old_brush = nullptr, m_old_font = nullptr;
 };
 
@@ -330,8 +325,6 @@ public:
   // With tmAuto the transparent colour is the bottom-left pixel's.
   TColor TransparentColor() const;
   void SetTransparentColor(TColor color);
-  TTransparentMode TransparentMode() const { return m_transparent_mode; }
-  void SetTransparentMode(TTransparentMode mode) { m_transparent_mode = mode; changed(); }
 
 private:
   void drop_canvas();

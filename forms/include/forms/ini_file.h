@@ -17,8 +17,6 @@ public:
   // the file in the Windows directory, as the profile functions have it.
   explicit TIniFile(std::string file_name) : m_file_name(std::move(file_name)) {}
 
-  const std::string& FileName() const { return m_file_name; }
-
   // Up to 2047 characters; `default_value` when the key is missing.
   std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) const;
   // The value read as text: longer than two characters and starting with
@@ -26,19 +24,12 @@ public:
   // conversion (decimal, "$" for hexadecimal). A missing key or a text that
   // is no integer gives `default_value`.
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t default_value) const;
-  // "0" is false, any other integer true; a missing key gives the default.
-  bool ReadBool(std::string_view section, std::string_view key, bool default_value) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-  void WriteBool(std::string_view section, std::string_view key, bool value);
-  bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
   // The key names of a section, in file order.
   std::vector<std::string> ReadSection(std::string_view section) const;
   void DeleteKey(std::string_view section, std::string_view key);
-  void EraseSection(std::string_view section);
-  // The platform writes every change at once; nothing is held back.
-  void UpdateFile() {}
 
 private:
   void write(const char* section, const char* key, const char* value);

@@ -106,7 +106,6 @@ public:
   // The visible item with that shortcut, in the menu or its sub-menus.
   TMenuItem* FindShortCut(TShortCut shortcut);
   // Runs the item with the shortcut; true when the menu had one.
-  bool IsShortCut(TShortCut shortcut);
 
   TNotifyEvent OnPopup;
 

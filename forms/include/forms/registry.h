@@ -19,7 +19,6 @@ public:
 
   win::HKEY RootKey() const { return m_root; }
   void SetRootKey(win::HKEY root);
-  win::HKEY CurrentKey() const { return m_current; }
   // The open key's path below the root, without the leading backslash.
   const std::string& CurrentPath() const { return m_path; }
 
@@ -27,7 +26,6 @@ public:
   // below the key open now. Without `can_create` a missing key is not made
   // and the answer is false. The key open before is closed.
   bool OpenKey(std::string_view key, bool can_create);
-  bool KeyExists(std::string_view key) const;
   void CloseKey();
 
   // Raises ERegistryException "Failed to set data for '%s'" when the write fails.
@@ -35,7 +33,6 @@ public:
   // The value's text; "" when it is missing.
   std::string ReadString(std::string_view name) const;
   bool ValueExists(std::string_view name) const;
-  bool DeleteValue(std::string_view name);
 
 private:
   std::string full_path(std::string_view key) const;

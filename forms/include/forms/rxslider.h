@@ -48,7 +48,6 @@ public:
   void SetBevelStyle(TPanelBevel bevel);
   // The thumb's picture, drawn transparently when the bitmap is
   // Transparent. Empty: the built-in raised thumb.
-  TBitmap* ImageThumb() { return &m_thumb; }
   void SetImageThumb(const TBitmap& bitmap);
 
   TNotifyEvent OnChange;

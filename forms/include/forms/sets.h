@@ -20,7 +20,6 @@ public:
   constexpr bool Contains(E v) const { return (m_bits & bit(v)) != 0; }
   constexpr bool Empty() const { return m_bits == 0; }
   constexpr TSet& Include(E v) { m_bits |= bit(v); return *this; }
-  constexpr TSet& Exclude(E v) { m_bits &= ~bit(v); return *this; }
 
   constexpr TSet operator+(TSet o) const { return from_bits(m_bits | o.m_bits); }
   constexpr TSet operator-(TSet o) const { return from_bits(m_bits & ~o.m_bits); }

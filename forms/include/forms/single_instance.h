@@ -29,7 +29,6 @@ public:
   int AllowedInstances() const { return m_allowed; }
   void SetAllowedInstances(int n) { m_allowed = n < 0 ? 0 : n; }
   // Bring the earlier instance forward before quitting (on by default).
-  bool RestorePrevious() const { return m_restore; }
   void SetRestorePrevious(bool on) { m_restore = on; }
 
   TNotifyEvent OnMaxInstances;

@@ -1,6 +1,6 @@
 // The form library's exceptions with their standard texts, and the text and
 // number helpers the programs use: integer conversion with the library's
-// rule, rounding halves to even, file-name parts.
+// rule, case-insensitive text, rounding halves to even, file-name parts.
 //
 // Every error the library reports to a user is an Exception; an exception
 // that reaches a message loop is shown in the application's standard error
@@ -55,8 +55,9 @@ std::string io_error_text(int code);                       // I/O error %d
 std::string open_file_text(std::string_view path);         // Cannot open file %s
 std::string write_failed_text(std::string_view path);      // Unable to write to %s
 
-// Integer conversion, the library's one rule: leading blanks are skipped,
-// an optional '+' or '-' follows, then decimal digits, or hexadecimal digits
+// Integer conversion, the library's one rule (the panel's number check
+// uses it too): leading spaces are skipped (only spaces: a tab or another
+// white-space character is not a number), an optional '+' or '-' follows, then decimal digits, or hexadecimal digits
 // after "$", "x", "X", "0x" or "0X". Nothing may follow. The value must fit
 // a signed 32-bit integer (hexadecimal: at most 8 digits, taken as the bits
 // of one, so $FFFFFFFF is -1).
@@ -64,6 +65,11 @@ bool TryStrToInt(std::string_view text, std::int32_t& value);
 std::int32_t StrToInt(std::string_view text);  // raises EConvertError
 std::int32_t StrToIntDef(std::string_view text, std::int32_t default_value);
 std::string IntToStr(std::int64_t value);
+
+// Text compared and folded in ASCII case only (other bytes as they are),
+// as names of keys, files and settings compare.
+bool SameText(std::string_view a, std::string_view b);
+std::string LowerCase(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2).
 int Round(double value);

@@ -34,15 +34,10 @@ public:
   void SetMax(int v);
   int Position() const { return m_model.position(); }
   void SetPosition(int v);
-  int LineSize() const { return m_model.line_size(); }
   void SetLineSize(int v) { m_model.set_line_size(v); }
-  int PageSize() const { return m_model.page_size(); }
   void SetPageSize(int v) { m_model.set_page_size(v); }
-  int Frequency() const { return m_model.frequency(); }
   void SetFrequency(int v);
-  int ThumbLength() const { return m_model.thumb_length(); }
   void SetThumbLength(int v);
-  TTickStyle TickStyle() const { return m_tick_style; }
   void SetTickStyle(TTickStyle style);
   TTrackBarOrientation Orientation() const { return m_orientation; }
   void SetOrientation(TTrackBarOrientation o);

@@ -39,13 +39,10 @@ public:
   void set_max(int v);
   // Clamped into min..max; true when the position changed.
   bool set_position(int v);
-  int line_size() const { return m_line; }
-  int page_size() const { return m_page; }
   void set_line_size(int v) { m_line = v < 1 ? 1 : v; }
   void set_page_size(int v) { m_page = v < 1 ? 1 : v; }
   // Ticks every `frequency` positions from the minimum, plus the maximum;
   // 0 or less: only the two ends.
-  int frequency() const { return m_frequency; }
   void set_frequency(int v) { m_frequency = v; }
   std::vector<int> tick_positions() const;
 
@@ -53,7 +50,6 @@ public:
   bool horizontal() const { return m_horizontal; }
   void set_horizontal(bool on) { m_horizontal = on; }
   // The thumb's length across the channel, in pixels (at least 5).
-  int thumb_length() const { return m_thumb_length; }
   void set_thumb_length(int v) { m_thumb_length = v < 5 ? 5 : v; }
   // Ticks are drawn on the bottom (right) side; the thumb points at them.
   bool ticks() const { return m_ticks; }

@@ -50,7 +50,6 @@ public:
   TIcon* Icon() { return &m_icon; }
   void SetIcon(const TIcon& icon);
   TIconList* Icons() { return &m_icons; }
-  bool Animated() const { return m_animated; }
   void SetAnimated(bool on);
   // Milliseconds each animation frame shows (at least 1).
   int Interval() const { return m_interval; }
@@ -71,8 +70,6 @@ public:
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
 
-  // The icon shown now (the current animation frame or Icon), null for none.
-  win::HICON shown_icon() const { return m_shown; }
   // The window that gets the notification area's messages.
   win::HWND handle() const { return m_window; }
 

@@ -7,7 +7,6 @@
 #include <win/gdi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -53,17 +52,10 @@ IconObject* lookup(HICON h) {
   return it == icon_table().objects.end() ? nullptr : it->second.get();
 }
 
-std::string resource_key(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<UINT_PTR>(name));
-  std::string s = name;
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A resource of `instance` by name, else the first other instance's of that
 // name (a program that passes a null or another instance still finds its own).
 HICON find_resource(HINSTANCE instance, LPCSTR name) {
-  std::string key = resource_key(name);
+  std::string key = registry_key(name);
   auto& res = icon_table().resources;
   auto it = res.find({instance, key});
   if (it != res.end()) return it->second;
@@ -238,7 +230,7 @@ BOOL RegisterCursorResource(HINSTANCE instance, LPCSTR name, HCURSOR cursor) {
   IconObject* obj = lookup(cursor);
   if (name == nullptr || obj == nullptr) return FALSE;
   obj->shared = true;
-  icon_table().resources[{instance, resource_key(name)}] = cursor;
+  icon_table().resources[{instance, registry_key(name)}] = cursor;
   return TRUE;
 }
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -176,12 +176,6 @@ Classes& window_classes() {
   return classes;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 void ensure_system_classes() {
   Classes& c = window_classes();
   if (c.system_registered) return;
@@ -195,7 +189,7 @@ ATOM add_class(const WNDCLASSEX& wc, bool system) {
       wc.cbWndExtra > 4096 || wc.cbClsExtra > 4096)
     return 0;
   Classes& c = window_classes();
-  std::string key = lower(wc.lpszClassName);
+  std::string key = utf8::ascii_lower(wc.lpszClassName);
   bool global = system || wc.hInstance == nullptr || (wc.style & CS_GLOBALCLASS) != 0;
   auto range = c.by_name.equal_range(key);
   for (auto it = range.first; it != range.second; ++it) {
@@ -253,7 +247,7 @@ std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
       if (cls->atom == atom) return cls;
     return nullptr;
   }
-  auto range = c.by_name.equal_range(lower(name));
+  auto range = c.by_name.equal_range(utf8::ascii_lower(name));
   std::shared_ptr<WindowClass> global;
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second->instance == instance && !it->second->system) return it->second;
@@ -323,14 +317,18 @@ int copy_text(const std::string& text, LPSTR buffer, int size) {
   return static_cast<int>(n);
 }
 
-bool text_equal_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+std::string registry_key(LPCSTR name) {
+  if (name == nullptr) return {};
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<UINT_PTR>(name));
+  std::string s = name;
+  if (s.size() > 1 && s[0] == '#') {
+    char* end = nullptr;
+    unsigned long n = std::strtoul(s.c_str() + 1, &end, 10);
+    if (*end == '\0' && n <= 0xFFFF) return "#" + std::to_string(n);
+  }
+  return utf8::ascii_upper(s);
 }
+
 
 }  // namespace platform
 

@@ -12,6 +12,8 @@
 //   windows it owns along above it (unless SWP_NOOWNERZORDER).
 #include "user/core/internal.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -396,7 +398,7 @@ static bool matches(HWND h, LPCSTR class_name, LPCSTR caption) {
     } else {
       char buf[256];
       GetClassName(h, buf, sizeof buf);
-      if (!text_equal_nocase(buf, class_name)) return false;
+      if (!utf8::equal_nocase(buf, class_name)) return false;
     }
   }
   if (caption != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "common/utf8.h"
 #include "files/paths.h"
+#include "user/core/internal.h"
 #include "user/resources/resource_icon.h"
 
 #include <win/menus.h>
@@ -121,19 +122,6 @@ BOOL add_icon_file(HINSTANCE instance, LPCSTR name, LPCSTR file, bool cursor) {
 }
 
 }  // namespace
-
-std::string registry_key(LPCSTR name) {
-  if (name == nullptr) return {};
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<UINT_PTR>(name));
-  std::string s = name;
-  if (s.size() > 1 && s[0] == '#') {
-    char* end = nullptr;
-    unsigned long n = std::strtoul(s.c_str() + 1, &end, 10);
-    if (*end == '\0' && n <= 0xFFFF) return "#" + std::to_string(n);
-  }
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 const std::vector<MENUTEMPLATEITEM>* find_menu_template(HINSTANCE instance, LPCSTR name) {
   if (!valid_name(name)) return nullptr;

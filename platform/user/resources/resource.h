@@ -10,10 +10,6 @@
 
 namespace platform {
 
-// A registry key: the upper-cased name, or "#n" for a number (also for a
-// name written "#n").
-std::string registry_key(win::LPCSTR name);
-
 // The menu template registered under `name`, or null.
 const std::vector<win::MENUTEMPLATEITEM>* find_menu_template(win::HINSTANCE instance,
                                                             win::LPCSTR name);

@@ -5,12 +5,14 @@
 
 #include "files/read_file.h"
 #include "gdi/bitmap.h"
+#include "gdi/bmp.h"
 
 #include <win/gdi.h>
 #include <win/user.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -42,7 +44,11 @@ struct DirEntry {
   std::uint32_t offset = 0;
 };
 
-// Decodes one DIB image of an icon directory entry.
+// Decodes one DIB image of an icon directory entry: its header counts the
+// colour rows and the AND mask's rows together, so the colour part is the
+// packed DIB with half that height, decoded by the bitmap reader; the mask
+// (and a 32-bit image's alpha byte, which the bitmap reader drops) is read
+// here.
 IconFileResult decode_dib(std::span<const std::uint8_t> img) {
   if (img.size() >= 8 && img[0] == 0x89 && img[1] == 'P' && img[2] == 'N' && img[3] == 'G')
     return fail("PNG-compressed icon images are not supported");
@@ -60,24 +66,21 @@ IconFileResult decode_dib(std::span<const std::uint8_t> img) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
     return fail("the image has an unsupported depth of " + std::to_string(bits) + " bits");
   if (compression != 0) return fail("compressed icon images are not supported");
-  std::size_t colours = 0;
-  if (bits <= 8) {
-    std::size_t max = std::size_t{1} << bits;
-    colours = used == 0 ? max : used;
-    if (colours > max) return fail("the colour table is larger than the depth allows");
-  }
-  std::size_t at = header;
-  if (at + colours * 4 > img.size()) return fail("the colour table is truncated");
-  std::vector<std::uint32_t> palette(colours);
-  for (std::size_t i = 0; i < colours; ++i)
-    palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(img[at + i * 4 + 2]) << 16) |
-                 (static_cast<std::uint32_t>(img[at + i * 4 + 1]) << 8) | img[at + i * 4];
-  at += colours * 4;
+
+  std::vector<std::uint8_t> colour_dib(img.begin(), img.end());
+  const std::int32_t rows = h;
+  std::memcpy(colour_dib.data() + 8, &rows, sizeof rows);
+  ImageResult colour = load_dib(colour_dib);
+  if (!colour) return fail(colour.error);
+
+  // Where the bitmap reader found the pixels: after the header and the
+  // colour table (a full one for depths up to 8 unless the header counts it).
+  std::size_t colours = bits <= 8 ? (used != 0 ? used : std::size_t{1} << bits) : used;
+  std::size_t at = header + colours * 4;
   std::size_t stride = ((static_cast<std::size_t>(w) * bits + 31) / 32) * 4;
   std::size_t mask_stride = ((static_cast<std::size_t>(w) + 31) / 32) * 4;
   std::size_t xor_bytes = stride * static_cast<std::size_t>(h);
   std::size_t and_bytes = mask_stride * static_cast<std::size_t>(h);
-  if (at + xor_bytes > img.size()) return fail("the pixel data is truncated");
   // Some writers leave the AND mask out of 32-bit images: alpha alone then.
   bool has_mask = at + xor_bytes + and_bytes <= img.size();
   if (!has_mask && bits != 32) return fail("the transparency mask is truncated");
@@ -88,29 +91,13 @@ IconFileResult decode_dib(std::span<const std::uint8_t> img) {
   out.argb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   bool any_alpha = false;
   for (int y = 0; y < h; ++y) {
+    const std::uint32_t* src = colour.image->pixels.row(y);
     const std::uint8_t* row = img.data() + at + static_cast<std::size_t>(h - 1 - y) * stride;
+    std::uint32_t* dst = out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     for (int x = 0; x < w; ++x) {
-      std::uint32_t p = 0;
-      switch (bits) {
-        case 32:
-          p = (static_cast<std::uint32_t>(row[x * 4 + 3]) << 24) |
-              (static_cast<std::uint32_t>(row[x * 4 + 2]) << 16) |
-              (static_cast<std::uint32_t>(row[x * 4 + 1]) << 8) | row[x * 4];
-          any_alpha |= (p >> 24) != 0;
-          break;
-        case 24:
-          p = 0xFF000000u | (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16) |
-              (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) | row[x * 3];
-          break;
-        default: {
-          int per_byte = 8 / static_cast<int>(bits);
-          int shift = 8 - static_cast<int>(bits) * (x % per_byte + 1);
-          std::size_t index = (row[x / per_byte] >> shift) & ((1u << bits) - 1);
-          if (index >= palette.size()) return fail("a pixel names a colour beyond the colour table");
-          p = palette[index];
-        }
-      }
-      out.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = p;
+      std::uint32_t alpha = bits == 32 ? row[x * 4 + 3] : 0xFF;
+      any_alpha |= bits == 32 && alpha != 0;
+      dst[x] = (alpha << 24) | (src[x] & 0xFFFFFF);
     }
   }
   bool use_mask = has_mask && !(bits == 32 && any_alpha);
