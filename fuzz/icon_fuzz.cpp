@@ -1,7 +1,7 @@
 // Icon and cursor files from outside (the programs' resource files): any
 // bytes are either decoded or refused with a message, never read past; a
 // decoded image has one pixel a place and its hot spot inside it.
-#include "user/resource_icon.h"
+#include "user/resources/resource_icon.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,8 @@
 // belongs where.
 #include "user/core/internal.h"
 
+#include "common/resource_key.h"
+
 #include <win/gdi.h>
 
 #include <algorithm>

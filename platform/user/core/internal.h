@@ -177,8 +177,5 @@ void reset_clipboard();
 // Copies at most size-1 bytes of text into buffer without splitting a UTF-8
 // character, NUL-terminates, returns the bytes copied.
 int copy_text(const std::string& text, win::LPSTR buffer, int size);
-// The key a resource name is filed under: "#n" for a number (MAKEINTRESOURCE
-// or the text "#n"), else the name in upper case.
-std::string registry_key(win::LPCSTR name);
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -315,18 +314,6 @@ int copy_text(const std::string& text, LPSTR buffer, int size) {
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
-}
-
-std::string registry_key(LPCSTR name) {
-  if (name == nullptr) return {};
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<UINT_PTR>(name));
-  std::string s = name;
-  if (s.size() > 1 && s[0] == '#') {
-    char* end = nullptr;
-    unsigned long n = std::strtoul(s.c_str() + 1, &end, 10);
-    if (*end == '\0' && n <= 0xFFFF) return "#" + std::to_string(n);
-  }
-  return utf8::ascii_upper(s);
 }
 
 

@@ -5,7 +5,7 @@
 
 #include "common/utf8.h"
 #include "files/paths.h"
-#include "user/core/internal.h"
+#include "common/resource_key.h"
 #include "user/resources/resource_icon.h"
 
 #include <win/menus.h>
