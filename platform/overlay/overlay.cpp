@@ -1125,8 +1125,11 @@ struct OverlayWatch::Impl {
         continue;
       }
       Header* h = map->header;
-      bool want = frames.load(std::memory_order_acquire);
+      // The control word before the interest: an interest that changes
+      // after this look moves the word, so the wait below returns at once
+      // instead of sleeping on the word of the old interest.
       std::uint32_t ctl = control.load(std::memory_order_acquire);
+      bool want = frames.load(std::memory_order_acquire);
       std::uint32_t place = h->place_word.load(std::memory_order_acquire);
       std::uint32_t frame = h->frame_word.load(std::memory_order_acquire);
       if (place != last_place) {
