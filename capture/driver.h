@@ -53,6 +53,7 @@ class Driver final : public DriverOps {
   // drives the clock): the tuned channel through every picture property,
   // into dst (width x height, stride in pixels).
   void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) override;
+  void render_again(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) override;
   // render() at the current local time.
   void render_now(std::uint32_t* dst, int width, int height, int stride);
 
@@ -70,6 +71,7 @@ class Driver final : public DriverOps {
   PictureSettings m_picture;
   PictureTransform m_transform;
   Signal m_signal;
+  void draw(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms, bool kept);
 };
 
 }  // namespace capture
