@@ -19,6 +19,7 @@
 //
 //   suite_bench [seconds per measurement]      (default 4)
 #include "bench/bare_shm_loop.h"
+#include "overlay/overlay.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/xvfb.h"
 
@@ -60,9 +61,24 @@ constexpr unsigned kCommand = 20101;  // the video client's "set channel" comman
 
 double seconds_since(clock_type::time_point t0) { return std::chrono::duration<double>(clock_type::now() - t0).count(); }
 
-// CPU seconds (user + system) of a process from /proc.
+// CPU seconds of a process from /proc: the run time of each of its threads
+// in nanoseconds (schedstat), which resolves a few milliseconds of work;
+// the clock ticks of stat (user + system) where schedstat is not there.
 double cpu_of(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  const std::string base = "/proc/" + std::to_string(pid);
+  double ns = 0;
+  bool any = false;
+  if (DIR* d = opendir((base + "/task").c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+      std::ifstream f(base + "/task/" + e->d_name + "/schedstat");
+      double run = 0;
+      if (f >> run) ns += run, any = true;
+    }
+    closedir(d);
+  }
+  if (any) return ns / 1e9;
+  std::ifstream f(base + "/stat");
   std::string line;
   std::getline(f, line);
   auto close = line.rfind(')');
@@ -330,11 +346,30 @@ win::RECT rect_of(win::HWND h) {
   return r;
 }
 
-// The ticker's row inside the video window's picture.
-int ticker_row(const win::RECT& video) {
-  int h = video.bottom - video.top;
-  int th = std::max(8, h / 14);
-  return video.top + h - th - h / 40 + th / 2;
+// Where the picture is on the screen: the overlay plane's rectangle, cut
+// to the screen (the video window's own rectangle holds its border too).
+win::RECT picture_rect(win::RECT fallback) {
+  platform::OverlayReader plane;
+  auto t0 = clock_type::now();
+  while (seconds_since(t0) < 2) {
+    platform::OverlayState st = plane.state();
+    if (st.active && st.rect.right > st.rect.left && st.rect.bottom > st.rect.top) {
+      win::RECT r = st.rect;
+      r.left = std::max<win::LONG>(r.left, 0), r.top = std::max<win::LONG>(r.top, 0);
+      r.right = std::min<win::LONG>(r.right, kScreenW), r.bottom = std::min<win::LONG>(r.bottom, kScreenH);
+      return r;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  std::fprintf(stderr, "the plane shows no picture; measuring at the video window's rectangle\n");
+  return fallback;
+}
+
+// The middle row of the ticker's text in a picture of `height` rows whose
+// top row is at `top` (as the simulated driver lays the ticker out).
+int ticker_row(int top, int height) {
+  int th = std::max(8, height / 14);
+  return top + height - th - height / 40 + th / 2;
 }
 
 struct Figures {
@@ -401,7 +436,7 @@ int main(int argc, char** argv) {
   }
   ours.start_ms = seconds_since(t0) * 1000;
   std::this_thread::sleep_for(1s);  // settled
-  vr = rect_of(video);
+  vr = picture_rect(rect_of(video));
   std::vector<pid_t> suite = children_of(marvex);
   suite.push_back(marvex);
   suite.push_back(server);
@@ -409,7 +444,7 @@ int main(int argc, char** argv) {
   std::vector<double> rates = cpu_rates(suite, seconds);
   ours.cpu_framed = sum(rates);
   const std::string framed_split = breakdown(suite, rates);
-  ours.pace_framed = pace_of(change_times(dpy, vr.left, ticker_row(vr), vr.right - vr.left, seconds), seconds);
+  ours.pace_framed = pace_of(change_times(dpy, vr.left, ticker_row(vr.top, vr.bottom - vr.top), vr.right - vr.left, seconds), seconds);
 
   // Switches: snow and the stations' cards by turns, each new card once.
   std::vector<double> switch_ms;
@@ -456,13 +491,18 @@ int main(int argc, char** argv) {
   win::RECT full = rect_of(video);
   full.left = std::max<win::LONG>(full.left, 0), full.top = std::max<win::LONG>(full.top, 0);
   full.right = std::min<win::LONG>(full.right, kScreenW), full.bottom = std::min<win::LONG>(full.bottom, kScreenH);
+  // The picture's own rows: it may reach past the screen's edges.
+  platform::OverlayState full_plane = platform::OverlayReader().state();
+  const int full_top = full_plane.active ? full_plane.rect.top : full.top;
+  const int full_h = full_plane.active ? full_plane.rect.bottom - full_plane.rect.top : full.bottom - full.top;
+  full = picture_rect(full);
   suite = children_of(marvex);
   suite.push_back(marvex);
   suite.push_back(server);
   rates = cpu_rates(suite, seconds);
   ours.cpu_full = sum(rates);
   const std::string full_split = breakdown(suite, rates);
-  ours.pace_full = pace_of(change_times(dpy, full.left, ticker_row(rect_of(video)), 320, seconds), seconds);
+  ours.pace_full = pace_of(change_times(dpy, full.left, ticker_row(full_top, full_h), 320, seconds), seconds);
   x.kill_child(marvex);
   for (pid_t p : children_of(getpid()))
     if (p != server) kill(p, SIGKILL);
@@ -477,7 +517,7 @@ int main(int argc, char** argv) {
     bare.start_ms = seconds_since(b0) * 1000;
     std::this_thread::sleep_for(1s);
     bare.cpu_framed = sum(cpu_rates({b.pid, server}, seconds));
-    bare.pace_framed = pace_of(change_times(dpy, vr.left, ticker_row(vr), vr.right - vr.left, seconds), seconds);
+    bare.pace_framed = pace_of(change_times(dpy, vr.left, ticker_row(vr.top, vr.bottom - vr.top), vr.right - vr.left, seconds), seconds);
     std::vector<double> bare_switch;
     for (int i = 0; i < 18; ++i) {
       bool to_snow = i % 2 == 0;

@@ -80,16 +80,25 @@ bool Driver::set_audio_switch(int device, std::uint16_t value) {
 }
 
 void Driver::render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) {
+  draw(dst, width, height, stride, time_ms, false);
+}
+
+void Driver::render_again(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) {
+  draw(dst, width, height, stride, time_ms, true);
+}
+
+void Driver::draw(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms, bool kept) {
   if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return;
   if (width > kMaxFrameSide || height > kMaxFrameSide) {
     // No card is drawn this large; the picture stays black.
+    m_signal.forget(dst);
     for (int y = 0; y < height; ++y) std::fill_n(dst + static_cast<std::size_t>(y) * stride, width, 0u);
     return;
   }
   // Channels above the mode's highest carry nothing, like any empty channel.
   int highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;
   int channel = m_channel <= highest ? m_channel : -1;
-  m_signal.render(channel, m_picture.transform(), dst, width, height, stride, time_ms);
+  m_signal.render(channel, m_picture.transform(), dst, width, height, stride, time_ms, kept);
 }
 
 }  // namespace capture

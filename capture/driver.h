@@ -51,6 +51,7 @@ class Driver final : public DriverOps {
   // drives the clock): the tuned channel through every picture property,
   // into dst (width x height, stride in pixels).
   void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) override;
+  void render_again(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) override;
 
   // Frames wider or taller than this are left black.
   static constexpr int kMaxFrameSide = capture::kMaxFrameSide;
@@ -65,6 +66,7 @@ class Driver final : public DriverOps {
   std::uint16_t m_audio_switch = 0;
   PictureProperties m_picture;
   Signal m_signal;
+  void draw(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms, bool kept);
 };
 
 }  // namespace capture

@@ -56,6 +56,12 @@ class DriverOps {
   // through every picture property, into dst (width x height, stride in
   // pixels, 0x00RRGGBB).
   virtual void render(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) = 0;
+  // The same into pixels that still hold what the last render() or
+  // render_again() into them (the same dst, size and stride) left there:
+  // a driver may redraw only what changed since. By default all of it.
+  virtual void render_again(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms) {
+    render(dst, width, height, stride, time_ms);
+  }
 };
 
 // Local time of day in milliseconds, for render().

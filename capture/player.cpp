@@ -72,12 +72,19 @@ void VideoPlayer::show_frame(std::int64_t time_ms) {
     return;
   }
   // The picture is drawn where the presenters read it: no copy of its own.
-  std::uint32_t* dst = m_writer.begin_frame(w, h);
+  // A buffer that still holds the frame drawn there two frames ago (the
+  // plane's buffers take turns) needs only what changed since.
+  bool kept = false;
+  std::uint32_t* dst = m_writer.begin_frame(w, h, &kept);
   if (dst == nullptr) {
     report_no_plane();
     return;
   }
-  m_driver.render(dst, w, h, w, time_ms);
+  if (kept && (dst == m_drawn[0] || dst == m_drawn[1]))
+    m_driver.render_again(dst, w, h, w, time_ms);
+  else
+    m_driver.render(dst, w, h, w, time_ms);
+  if (dst != m_drawn[0] && dst != m_drawn[1]) m_drawn[m_drawn[0] == nullptr ? 0 : 1] = dst;
   m_writer.commit_frame(m_origin);
 }
 
@@ -100,6 +107,8 @@ void VideoPlayer::render(std::int64_t time_ms) {
 }
 
 void VideoPlayer::publish() {
+  // The copy goes into a buffer the driver drew earlier frames into.
+  m_drawn[0] = m_drawn[1] = nullptr;
   if (m_frame.width > 0 && m_frame.height > 0) {
     if (!m_writer.publish(m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.width, m_origin))
       report_no_plane();

@@ -75,6 +75,9 @@ class VideoPlayer {
   bool m_paused = false;
   bool m_reported = false;
   std::int64_t m_last_time_ms = 0;  // the moment of the frame last drawn
+  // The plane's buffers the driver drew frames into, since the last copy
+  // into the plane.
+  std::uint32_t* m_drawn[2] = {nullptr, nullptr};
   void report_no_plane();
 };
 

@@ -22,10 +22,24 @@ constexpr int kNoiseRow = 4096;  // snow rows wider than this repeat
 
 // ---- drawing primitives ----------------------------------------------------
 
+// Pixels to draw into; `marks`, when given, collects the rectangles drawn
+// (clipped), so the next frame into the same pixels restores only those.
 struct View {
   std::uint32_t* px;
   int w, h, stride;
+  std::vector<Signal::Box>* marks = nullptr;
   std::uint32_t* row(int y) const { return px + static_cast<std::size_t>(y) * stride; }
+  void mark(int x0, int y0, int x1, int y1) const {
+    if (marks == nullptr || x0 >= x1 || y0 >= y1) return;
+    // Many small ones become their bounding box: the restore stays cheap to walk.
+    if (marks->size() >= 32) {
+      Signal::Box all = marks->front();
+      for (const Signal::Box& b : *marks)
+        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+      marks->assign(1, all);
+    }
+    marks->push_back({x0, y0, x1, y1});
+  }
 };
 
 constexpr std::uint32_t rgb(int r, int g, int b) {
@@ -54,6 +68,7 @@ std::uint32_t scale(std::uint32_t c, double f) {
 
 void fill_rect(const View& v, int x0, int y0, int x1, int y1, std::uint32_t c, int alpha = 255) {
   x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, v.w), y1 = std::min(y1, v.h);
+  v.mark(x0, y0, x1, y1);
   for (int y = y0; y < y1; ++y) {
     std::uint32_t* r = v.row(y);
     if (alpha >= 255)
@@ -67,6 +82,7 @@ void fill_rect(const View& v, int x0, int y0, int x1, int y1, std::uint32_t c, i
 void fill_circle(const View& v, double cx, double cy, double radius, std::uint32_t c, int alpha = 255) {
   int x0 = std::max(0, static_cast<int>(cx - radius - 1)), x1 = std::min(v.w, static_cast<int>(cx + radius + 2));
   int y0 = std::max(0, static_cast<int>(cy - radius - 1)), y1 = std::min(v.h, static_cast<int>(cy + radius + 2));
+  v.mark(x0, y0, x1, y1);
   for (int y = y0; y < y1; ++y) {
     std::uint32_t* r = v.row(y);
     double dy = y + 0.5 - cy;
@@ -85,6 +101,7 @@ void ring(const View& v, double cx, double cy, double radius, double thickness, 
   int x1 = std::min(v.w, static_cast<int>(cx + radius + thickness + 2));
   int y0 = std::max(0, static_cast<int>(cy - radius - thickness - 1));
   int y1 = std::min(v.h, static_cast<int>(cy + radius + thickness + 2));
+  v.mark(x0, y0, x1, y1);
   // Pixels farther than `reach` from the circle line stay as they are, so
   // each row visits only the one or two spans that can meet the ring.
   const double reach = thickness / 2 + 0.5, outer = radius + reach + 1.5, inner = radius - reach - 1.5;
@@ -115,6 +132,7 @@ void ring(const View& v, double cx, double cy, double radius, double thickness, 
 
 // Blends a text mask with its top-left corner at (x, y).
 void draw_text(const View& v, const TextMask& t, int x, int y, std::uint32_t c, int opacity = 255) {
+  v.mark(std::max(0, x), std::max(0, y), std::min(v.w, x + t.width), std::min(v.h, y + t.height));
   for (int ty = 0; ty < t.height; ++ty) {
     int dy = y + ty;
     if (dy < 0 || dy >= v.h) continue;
@@ -266,6 +284,7 @@ struct Signal::Card {
   // the picture properties stay (only the card in use keeps one).
   std::vector<std::uint32_t> shown;
   PictureTransform shown_by;
+  std::uint64_t image = 0;  // names this `shown`: a new one for every rebuild
   TextMask digits[11];                    // '0'..'9', ':'
   int digit_cell = 0;                     // monospaced advance of the clock
   int clock_x = 0, clock_y = 0;
@@ -392,10 +411,11 @@ double bounce(std::int64_t t, std::int64_t period) {
 }  // namespace
 
 void Signal::render(int channel, const PictureTransform& transform, std::uint32_t* dst, int width, int height,
-                    int stride, std::int64_t time_ms) {
+                    int stride, std::int64_t time_ms, bool kept) {
   if (dst == nullptr || width <= 0 || height <= 0 || stride < width) return;
   const Station* station = station_on(channel);
   if (station == nullptr) {
+    forget(dst);
     render_snow(transform, dst, width, height, stride, time_ms);
     return;
   }
@@ -406,11 +426,30 @@ void Signal::render(int channel, const PictureTransform& transform, std::uint32_
     c.shown.resize(c.background.size());
     transform.apply(c.background.data(), c.shown.data(), c.background.size());
     c.shown_by = transform;
+    c.image = ++m_images;
   }
-  for (int y = 0; y < height; ++y)
-    std::memcpy(dst + static_cast<std::size_t>(y) * stride, c.shown.data() + static_cast<std::size_t>(y) * width,
-                static_cast<std::size_t>(width) * 4);
-  View v{dst, width, height, stride};
+  Drawn* before = nullptr;
+  for (Drawn& d : m_drawn)
+    if (d.dst == dst) before = &d;
+  auto copy_back = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(dst + static_cast<std::size_t>(y) * stride + x0, c.shown.data() + static_cast<std::size_t>(y) * width + x0,
+                  static_cast<std::size_t>(x1 - x0) * 4);
+  };
+  if (kept && before && before->image == c.image && before->width == width && before->height == height &&
+      before->stride == stride) {
+    // The card is there already: only what moved on it goes back.
+    for (const Box& b : before->boxes) copy_back(b.x0, b.y0, b.x1, b.y1);
+  } else {
+    copy_back(0, 0, width, height);
+    if (before == nullptr) {
+      before = &m_drawn[m_drawn_next];
+      m_drawn_next ^= 1;
+    }
+  }
+  *before = Drawn{dst, c.image, width, height, stride, std::move(before->boxes)};
+  before->boxes.clear();
+  View v{dst, width, height, stride, &before->boxes};
   const std::uint32_t white = transform.map(0xFFFFFF);
   const std::uint32_t accent = transform.map(station->accent);
   const std::uint32_t second = transform.map(station->second);
@@ -473,6 +512,11 @@ void Signal::render(int channel, const PictureTransform& transform, std::uint32_
     int x = c.clock_x + k * c.digit_cell + (c.digit_cell - g.width) / 2;
     draw_text(v, g, x, c.clock_y, white);
   }
+}
+
+void Signal::forget(const std::uint32_t* dst) {
+  for (Drawn& d : m_drawn)
+    if (d.dst == dst) d = Drawn{};
 }
 
 // ---- snow ------------------------------------------------------------------

@@ -151,3 +151,27 @@ TEST(PlayerWithoutPlane, TellsTheUserOnceAndLeavesNoPlane) {
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (unshare refused)";
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+TEST_F(Player, EveryFrameThroughThePlaneIsTheWholePictureOfItsMoment) {
+  // The driver draws into the plane's buffers by turns, each over what it
+  // held two frames before; moves, a new size and a channel change between.
+  VideoPlayer p(Driver::instance());
+  Driver::instance().set_channel(0, 8);  // a ticker, a clock
+  p.place({0, 0}, {160, 120}, kNoon);
+  ASSERT_TRUE(p.start(kNoon));
+  struct Step {
+    std::int64_t t;
+    int channel, x, w;
+  } steps[] = {{40, 8, 0, 160},   {80, 8, 0, 160},    {120, 8, 0, 160},   {1000, 8, 0, 160}, {1040, 8, 30, 160},
+               {1080, 8, 30, 160}, {1120, 8, 30, 160}, {1160, 8, 30, 200}, {1200, 8, 30, 200}, {1240, 8, 30, 160},
+               {1280, 8, 30, 160}, {1320, 42, 30, 160}, {1360, 42, 30, 160}, {1400, 0, 30, 160}, {1440, 42, 30, 160},
+               {1480, 42, 30, 160}, {1520, 42, 30, 160}};
+  int channel = 8;
+  for (const Step& s : steps) {
+    if (s.channel != channel) Driver::instance().set_channel(0, static_cast<std::uint16_t>(channel = s.channel));
+    p.place({s.x, 0}, {s.w, 120}, kNoon + s.t);
+    p.tick(kNoon + s.t);
+    EXPECT_EQ(block(screen(reader), s.x, 0, s.w, 120), reference(channel, s.w, 120, kNoon + s.t))
+        << "at +" << s.t << " ms, channel " << channel;
+  }
+}

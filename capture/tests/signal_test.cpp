@@ -108,3 +108,45 @@ TEST(Signal, AnySizeAndStrideStaysInsideTheFrame) {
     }
   }
 }
+
+// Frames drawn by turns into two buffers, each drawn again over what it
+// held two frames before (as into the overlay plane), are the frames drawn
+// afresh: whatever moved, the clock, a new card, new picture properties.
+TEST(Signal, AFrameDrawnAgainOverTheOneBeforeIsTheFrameDrawnAfresh) {
+  constexpr int stride = W + 5;
+  capture::PictureSettings warm;
+  warm.brightness = 130, warm.hue = 20, warm.temperature = 3;
+  struct Step {
+    int channel;
+    std::int64_t t;
+    bool warm;
+  };
+  std::vector<Step> steps;
+  for (const capture::Station& st : capture::lineup())
+    for (std::int64_t t : {0, 40, 80, 120, 160, 999, 1040, 1080, 61000, 61040, 61080})
+      steps.push_back({st.channel, kNoon + t, false});
+  // A new channel, snow between cards, other picture properties, and back.
+  const Step changes[] = {{1, kNoon, false}, {1, kNoon + 40, false}, {3, kNoon + 80, false}, {3, kNoon + 120, false},
+                          {0, kNoon + 160, false}, {3, kNoon + 200, false}, {3, kNoon + 240, true},
+                          {3, kNoon + 280, true}, {3, kNoon + 320, false}, {3, kNoon + 360, false},
+                          {8, kNoon + 400, false}, {1, kNoon + 440, false}};
+  steps.insert(steps.end(), std::begin(changes), std::end(changes));
+
+  capture::Signal s, fresh;
+  std::vector<std::uint32_t> buffers[2] = {std::vector<std::uint32_t>(stride * H, 0),
+                                           std::vector<std::uint32_t>(stride * H, 0)};
+  bool drawn[2] = {false, false};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& st = steps[i];
+    const capture::PictureTransform tf = st.warm ? capture::PictureTransform(warm) : capture::PictureTransform{};
+    std::vector<std::uint32_t>& buf = buffers[i % 2];
+    s.render(st.channel, tf, buf.data(), W, H, stride, st.t, drawn[i % 2]);
+    drawn[i % 2] = true;
+    std::vector<std::uint32_t> want(W * H);
+    fresh.render(st.channel, tf, want.data(), W, H, W, st.t);
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) wrong += buf[static_cast<std::size_t>(y) * stride + x] != want[y * W + x];
+    ASSERT_EQ(wrong, 0) << "step " << i << ": channel " << st.channel << " at +" << st.t - kNoon << " ms";
+  }
+}

@@ -46,6 +46,10 @@ void Backend::watch_descriptor(int fd, std::function<void()> ready) {
 }
 
 bool Backend::wait_for_descriptors(std::span<pollfd> own, int timeout_ms) {
+  return wait_for_descriptors(own, timeout_ms < 0 ? std::chrono::nanoseconds(-1) : std::chrono::milliseconds(timeout_ms));
+}
+
+bool Backend::wait_for_descriptors(std::span<pollfd> own, std::chrono::nanoseconds timeout) {
   std::vector<pollfd> fds(own.begin(), own.end());
   std::vector<std::shared_ptr<Watch>> watches;
   for (auto& [fd, watch] : m_watches) {
@@ -54,7 +58,10 @@ bool Backend::wait_for_descriptors(std::span<pollfd> own, int timeout_ms) {
     watches.push_back(watch);
   }
   if (fds.empty()) return false;
-  int n = poll(fds.data(), fds.size(), timeout_ms);
+  timespec limit{};
+  if (timeout.count() >= 0)
+    limit = {static_cast<time_t>(timeout.count() / 1000000000), static_cast<long>(timeout.count() % 1000000000)};
+  int n = ppoll(fds.data(), fds.size(), timeout.count() >= 0 ? &limit : nullptr, nullptr);
   for (std::size_t i = 0; i < own.size(); ++i) own[i].revents = n > 0 ? fds[i].revents : 0;
   if (n <= 0) return false;
   bool ran = false;

@@ -23,6 +23,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -334,6 +335,9 @@ protected:
   // ready and runs the ready watches. True when a watch ran; what the
   // display's own descriptors say is left to the caller.
   bool wait_for_descriptors(std::span<pollfd> own, int timeout_ms);
+  // The same to the nanosecond (negative: no limit), so a timer due at a
+  // given moment is woken at it rather than up to a millisecond late.
+  bool wait_for_descriptors(std::span<pollfd> own, std::chrono::nanoseconds timeout);
 
   Events* m_events = nullptr;  // set by the core; backends only call it
   ClipboardData m_clipboard;   // the default in-memory clipboard

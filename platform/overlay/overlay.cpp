@@ -347,6 +347,10 @@ struct OverlayMapping {
   // Bytes of each buffer a reader found backed: pages of a plane are never
   // given back while it exists, so they need not be looked at again.
   std::size_t seen_backed[2] = {0, 0};
+  // The writer's own last frame in each buffer: the buffer's sequence
+  // number as its commit left it (0: none). While the number stays, nobody
+  // has written the buffer since.
+  std::uint32_t committed_seq[2] = {0, 0};
 
   std::uint32_t* pixels(int index) const {
     return reinterpret_cast<std::uint32_t*>(base + kHeaderBytes + static_cast<std::size_t>(index) * kBufferBytes);
@@ -652,8 +656,9 @@ bool OverlayWriter::publish(const std::uint32_t* pixels, int width, int height, 
   return commit_frame(origin);
 }
 
-std::uint32_t* OverlayWriter::begin_frame(int width, int height) {
+std::uint32_t* OverlayWriter::begin_frame(int width, int height, bool* kept) {
   m_pending = -1;
+  if (kept) *kept = false;
   if (!open()) return nullptr;
   if (width < 0 || height < 0 || width > kOverlayMaxWidth || height > kOverlayMaxHeight) return nullptr;
   Header* h = m_map->header;
@@ -665,8 +670,13 @@ std::uint32_t* OverlayWriter::begin_frame(int width, int height) {
     m_map->reserved[b] = bytes;
   }
   BufferMeta& meta = h->buffers[b];
+  const std::uint32_t seq = meta.seq.load(std::memory_order_acquire);
+  if (kept)
+    *kept = seq != 0 && seq == m_map->committed_seq[b] && meta.width.load(std::memory_order_relaxed) == width &&
+            meta.height.load(std::memory_order_relaxed) == height;
+  m_map->committed_seq[b] = 0;
   // Odd: being written (still odd when an earlier frame was not committed).
-  if ((meta.seq.load(std::memory_order_relaxed) & 1) == 0) meta.seq.fetch_add(1, std::memory_order_acq_rel);
+  if ((seq & 1) == 0) meta.seq.fetch_add(1, std::memory_order_acq_rel);
   std::atomic_thread_fence(std::memory_order_release);
   meta.width.store(width, std::memory_order_relaxed);
   meta.height.store(height, std::memory_order_relaxed);
@@ -683,7 +693,7 @@ bool OverlayWriter::commit_frame(win::POINT origin) {
   const int width = meta.width.load(std::memory_order_relaxed), height = meta.height.load(std::memory_order_relaxed);
   meta.left.store(origin.x, std::memory_order_relaxed);
   meta.top.store(origin.y, std::memory_order_relaxed);
-  meta.seq.fetch_add(1, std::memory_order_release);  // even: complete
+  m_map->committed_seq[b] = meta.seq.fetch_add(1, std::memory_order_release) + 1;  // even: complete
   const BufferMeta& shown = h->buffers[1 - b];
   bool placed = h->active.load(std::memory_order_relaxed) == 0 ||
                 h->owner.load(std::memory_order_relaxed) != self_pid() ||
@@ -1125,8 +1135,11 @@ struct OverlayWatch::Impl {
         continue;
       }
       Header* h = map->header;
-      bool want = frames.load(std::memory_order_acquire);
+      // The control word before the interest: an interest that changes
+      // after this look moves the word, so the wait below returns at once
+      // instead of sleeping on the word of the old interest.
       std::uint32_t ctl = control.load(std::memory_order_acquire);
+      bool want = frames.load(std::memory_order_acquire);
       std::uint32_t place = h->place_word.load(std::memory_order_acquire);
       std::uint32_t frame = h->frame_word.load(std::memory_order_acquire);
       if (place != last_place) {

@@ -65,8 +65,11 @@ class OverlayWriter {
   // stride = width, at most the plane's maximum; its old contents are
   // undefined), or null when the plane cannot take the frame; commit_frame()
   // shows it at `origin`. Nothing else may be called on the writer between
-  // the two. An uncommitted frame is never shown.
-  std::uint32_t* begin_frame(int width, int height);
+  // the two. An uncommitted frame is never shown. *kept, when asked, tells
+  // whether the buffer still holds this writer's frame committed into it
+  // last, at this size, untouched since (drawing it anew may then redraw
+  // only what changed).
+  std::uint32_t* begin_frame(int width, int height, bool* kept = nullptr);
   bool commit_frame(win::POINT origin);
   // Moves the current frame without new pixels (the window moved while paused).
   bool move(win::POINT origin);

@@ -264,6 +264,48 @@ TEST_F(OverlayPlane, ReaderNeverSeesATornFrameWhileTheWriterRaces) {
   EXPECT_GT(shown, 0) << skipped << " composites skipped";
 }
 
+// A writer learns whether the buffer it is handed still holds its own
+// frame committed there last, at that size: only then may it draw just
+// what changed. Another writer's frame, a new size or a frame begun and
+// never committed make it draw all again.
+TEST_F(OverlayPlane, AWriterIsToldWhenItsBufferStillHoldsItsOwnLastFrame) {
+  OverlayWriter a, b;
+  auto frame = pattern(80, 48);
+  struct Step {
+    char who;  // 'a' begins (and commits unless 'n'), 'b' publishes
+    int width;
+    bool kept;  // what `a` is told
+    bool commit = true;
+  } steps[] = {
+      {'a', 64, false},         // fresh plane
+      {'a', 64, false},         // the other buffer was never written
+      {'a', 64, true},          {'a', 64, true},
+      {'a', 80, false},         // a new size
+      {'a', 80, false},         // the other buffer still holds the old size
+      {'a', 80, true},
+      {'b', 80, false},         // b writes the buffer a would take next...
+      {'a', 80, true},          // ...so a gets the one it wrote last, untouched
+      {'a', 80, false},         // and then the one b wrote
+      {'a', 80, true},
+      {'a', 80, true, false},   // begun, never committed...
+      {'a', 80, false},         // ...so that buffer's pixels are a's no more
+  };
+  int i = 0;
+  for (const Step& st : steps) {
+    SCOPED_TRACE("step " + std::to_string(i++));
+    if (st.who == 'b') {
+      ASSERT_TRUE(b.publish(frame.data(), st.width, 48, 80, win::POINT{0, 0}));
+      continue;
+    }
+    bool kept = !st.kept;
+    ASSERT_NE(a.begin_frame(st.width, 48, &kept), nullptr);
+    EXPECT_EQ(kept, st.kept);
+    if (st.commit) {
+      ASSERT_TRUE(a.commit_frame(win::POINT{0, 0}));
+    }
+  }
+}
+
 TEST_F(OverlayPlane, ADriverThatEndsRemovesThePlaneAndTheNextOneIsSeen) {
   const std::string display = own_display("restart");
   platform::overlay_use_display(display.c_str());

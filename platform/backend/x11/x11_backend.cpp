@@ -155,11 +155,14 @@ void X11Backend::pump(std::int64_t deadline_ms) {
     std::int64_t now = now_ms();
     if (delivered || now >= deadline_ms) return;
     auto wake = std::min({next_timer(), m_clipboard_x->run_timers(), m_tray_x->run_timers()});
-    std::int64_t ms = deadline_ms == kForever ? 1000 : deadline_ms - now;
-    if (wake != clock_type::time_point::max()) {
-      auto until = std::chrono::duration_cast<std::chrono::milliseconds>(wake - clock_type::now()).count() + 1;
-      ms = std::min<std::int64_t>(ms, std::max<std::int64_t>(until, 0));
-    }
+    // Until the very moment the deadline's millisecond begins (a frame
+    // timer then fires on its grid, not up to a millisecond late), at most
+    // a second.
+    const auto t_now = clock_type::now();
+    auto until = deadline_ms == kForever || deadline_ms - now >= 1000
+                     ? t_now + std::chrono::seconds(1)
+                     : m_epoch + std::chrono::milliseconds(deadline_ms);
+    until = std::min(until, wake);
     if (XPending(dpy)) continue;
     update_overlay_interest();
     // The X connection, the plane's changes and its owner's end, and the
@@ -167,7 +170,7 @@ void X11Backend::pump(std::int64_t deadline_ms) {
     pollfd p[3] = {{ConnectionNumber(dpy), POLLIN, 0}, {m_watch->fd(), POLLIN, 0}, {m_overlay.owner_fd(), POLLIN, 0}};
     int n = p[2].fd >= 0 ? 3 : p[1].fd >= 0 ? 2 : 1;
     if (wait_for_descriptors(std::span<pollfd>(p, static_cast<std::size_t>(n)),
-                             static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000))))
+                             std::max<std::chrono::nanoseconds>(until - clock_type::now(), std::chrono::nanoseconds(0))))
       return;
     if (n > 1 && (p[1].revents & POLLIN)) {
       m_watch->drain();

@@ -97,6 +97,8 @@ class X11Backend final : public Backend, private MessageHost {
   Clipboard& clipboard_x() { return *m_clipboard_x; }
   bool presents_with_shm() const { return m_c->has_shm(); }
   Window tray_icon_window(std::uint32_t id) const;
+  // How often the overlay plane woke the message loop so far.
+  std::uint64_t overlay_wakes() const { return m_watch->wakes(); }
 
  private:
   struct Win {
