@@ -19,7 +19,9 @@ bool OverlayWriter::open() { return m_plane->writer.open(); }
 bool OverlayWriter::publish(const std::uint32_t* pixels, int width, int height, int stride, POINT origin) {
   return m_plane->writer.publish(pixels, width, height, stride, origin);
 }
-std::uint32_t* OverlayWriter::begin_frame(int width, int height) { return m_plane->writer.begin_frame(width, height); }
+std::uint32_t* OverlayWriter::begin_frame(int width, int height, bool* kept) {
+  return m_plane->writer.begin_frame(width, height, kept);
+}
 bool OverlayWriter::commit_frame(POINT origin) { return m_plane->writer.commit_frame(origin); }
 bool OverlayWriter::move(POINT origin) { return m_plane->writer.move(origin); }
 void OverlayWriter::clear() { m_plane->writer.clear(); }

@@ -35,8 +35,11 @@ class OverlayWriter {
   // The same without a copy: begin_frame() hands out the buffer readers do
   // not see (width x height, stride = width, old contents undefined), or
   // null when the plane cannot take the frame; commit_frame() shows it at
-  // `origin`. Nothing else may be called between the two.
-  std::uint32_t* begin_frame(int width, int height);
+  // `origin`. Nothing else may be called between the two. *kept, when
+  // asked, tells whether the buffer still holds this writer's frame
+  // committed into it last, at this size, untouched since (drawing it anew
+  // may then redraw only what changed).
+  std::uint32_t* begin_frame(int width, int height, bool* kept = nullptr);
   bool commit_frame(POINT origin);
   // Moves the current frame without new pixels.
   bool move(POINT origin);
