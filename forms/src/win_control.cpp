@@ -436,9 +436,8 @@ bool TWinControl::reflect(TMessage& m) {
   } else {
     from = reinterpret_cast<win::HWND>(m.LParam);
   }
-  // Only a child of this window tells it something, and only from within
-  // the program (another program's WM_COMMAND carries a plain number).
-  if (from == nullptr || from == m_handle || win::GetParent(from) != m_handle || win::InSendMessage()) return false;
+  // Only a child of this window tells it something.
+  if (from == nullptr || from == m_handle || win::GetParent(from) != m_handle) return false;
   TWinControl* child = from_handle(from);
   if (!child) return false;
   m.Result = child->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);

@@ -2,10 +2,11 @@
 // letter included), Backspace and Delete over whole characters, caret keys
 // and Shift selection, mouse selection, the clipboard, undo, read-only and
 // number-only fields, the text limit, change notifications, and the
-// multi-line memo's lines and scrolling.
+// multi-line memo's lines, where they wrap, and scrolling.
 #include "user_support.h"
 
 #include <win/dialogs.h>
+#include <win/gdi.h>
 
 #include <cstring>
 #include <string>
@@ -213,6 +214,26 @@ TEST_F(Edit, AMultiLineMemoWrapsCountsLinesAndScrolls) {
   hl::click(r.right - 10, r.top + 8);
   hl::advance();
   EXPECT_EQ(SendMessage(memo, EM_GETFIRSTVISIBLELINE, 0, 0), before - 1);
+}
+
+// A row breaks after the word that fills it even when the blank after the
+// word no longer fits: the blank hangs at the row's end.
+TEST_F(Edit, AWordThatFillsTheRowKeepsItsBlank) {
+  HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE word;
+  GetTextExtentPoint32(dc, "Wwww", 4, &word);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  // The lines run from 2 pixels inside the left edge to 1 inside the right,
+  // and the client edge takes 2 pixels each side.
+  HWND memo = make(ES_MULTILINE, 10, 40, word.cx + 3 + 4, 60);
+  SetWindowLong(memo, GWL_STYLE, GetWindowLong(memo, GWL_STYLE) & ~static_cast<LONG>(ES_AUTOHSCROLL));
+  SendMessage(memo, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  SetWindowText(memo, "Wwww Wwww");
+  ASSERT_EQ(SendMessage(memo, EM_GETLINECOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(memo, EM_LINEINDEX, 1, 0), 5) << "the second row starts after the blank";
 }
 
 }  // namespace
