@@ -128,16 +128,22 @@ Keyboard::Keyboard(Connection& c) : m_c(c) {
   if (alt) m_alt_mask = alt;
 
   choose_ctype_locale();
+}
+
+void Keyboard::open_im() {
+  if (m_im_tried) return;
+  m_im_tried = true;
   if (XSupportsLocale()) {
     XSetLocaleModifiers("");
-    m_im = XOpenIM(c.dpy(), nullptr, nullptr, nullptr);
+    m_im = XOpenIM(m_c.dpy(), nullptr, nullptr, nullptr);
     if (!m_im) {
       // $XMODIFIERS may name an input method that is not running: the
       // built-in one still composes from the Compose file.
       XSetLocaleModifiers("@im=none");
-      m_im = XOpenIM(c.dpy(), nullptr, nullptr, nullptr);
+      m_im = XOpenIM(m_c.dpy(), nullptr, nullptr, nullptr);
     }
   }
+  for (Window w : m_attached) make_ic(w);
 }
 
 Keyboard::~Keyboard() {
@@ -147,6 +153,11 @@ Keyboard::~Keyboard() {
 }
 
 void Keyboard::attach(Window w) {
+  m_attached.insert(w);
+  make_ic(w);
+}
+
+void Keyboard::make_ic(Window w) {
   if (!m_im || m_ics.count(w)) return;
   XIC ic = XCreateIC(m_im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, XNFocusWindow,
                      w, nullptr);
@@ -161,6 +172,7 @@ void Keyboard::attach(Window w) {
 }
 
 void Keyboard::detach(Window w) {
+  m_attached.erase(w);
   auto it = m_ics.find(w);
   if (it == m_ics.end()) return;
   XDestroyIC(it->second);
@@ -168,6 +180,7 @@ void Keyboard::detach(Window w) {
 }
 
 void Keyboard::focus(Window w, bool in) {
+  if (in) open_im();
   auto it = m_ics.find(w);
   if (it == m_ics.end()) return;
   if (in)
@@ -176,7 +189,14 @@ void Keyboard::focus(Window w, bool in) {
     XUnsetICFocus(it->second);
 }
 
-bool Keyboard::filter(XEvent& ev) { return m_im && XFilterEvent(&ev, None); }
+bool Keyboard::filter(XEvent& ev) {
+  if (!m_im_tried && (ev.type == KeyPress || ev.type == KeyRelease)) {
+    // A key before any focus: the input method opens now, focused on it.
+    open_im();
+    if (auto it = m_ics.find(ev.xkey.window); it != m_ics.end()) XSetICFocus(it->second);
+  }
+  return m_im && XFilterEvent(&ev, None);
+}
 
 std::uint32_t Keyboard::vk_for_keycode(unsigned keycode, unsigned state) {
   Display* dpy = m_c.dpy();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform::x11 {
 
@@ -28,7 +29,10 @@ class Keyboard {
   Keyboard& operator=(const Keyboard&) = delete;
 
   // Makes an input context for a window (text input); the event mask the
-  // input method needs is added to the window's.
+  // input method needs is added to the window's. The input method itself
+  // (reading the locale's Compose table takes many milliseconds) opens at
+  // the first focus or key, not on the program's start path; the contexts
+  // of attached windows are made then.
   void attach(Window w);
   void detach(Window w);
   void focus(Window w, bool in);
@@ -50,9 +54,13 @@ class Keyboard {
 
  private:
   std::uint32_t vk_for_keycode(unsigned keycode, unsigned state);
+  void open_im();
+  void make_ic(Window w);
   Connection& m_c;
   XIM m_im = nullptr;
+  bool m_im_tried = false;
   std::unordered_map<Window, XIC> m_ics;
+  std::unordered_set<Window> m_attached;  // windows that want an input context
   XkbDescPtr m_xkb = nullptr;
   unsigned m_alt_mask = Mod1Mask;
 };
