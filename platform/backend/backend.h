@@ -19,6 +19,7 @@
 
 #include <win/base.h>
 
+#include "backend/us_layout.h"
 #include "gdi/surface.h"
 
 #include <poll.h>
@@ -193,9 +194,6 @@ public:
   // Another process changed the clipboard.
   virtual void clipboard_changed() = 0;
 };
-
-// Defined by platform/user: the US keyboard layout's VkKeyScan answer.
-win::SHORT us_layout_vk_key_scan(char32_t ch);
 
 class Backend {
 public:

@@ -7,9 +7,9 @@
 #include <win/wallpaper.h>
 
 #include "backend/backend.h"
-#include "registry/registry.h"
 #include "files/paths.h"
 #include "gdi/bmp.h"
+#include "registry/registry.h"
 
 #include <unistd.h>
 

@@ -110,6 +110,112 @@ bool fail_with(win::DWORD code) {
   return false;
 }
 
+// The file an update replaces: a symbolic link is followed, so the file it
+// names is replaced and the link stays.
+std::string update_target(const std::string& path) {
+  std::string target = map_path(path);
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  return target;
+}
+
+// Opens and takes the lock file beside the settings file. The lock file is
+// no wider than the settings file: whoever may not read the settings may
+// not open the lock either, so may not hold it.
+bool lock_settings(const std::string& dir, const std::string& base, const std::string& target, Fd& lock) {
+  struct stat tst;
+  const bool target_exists = ::stat(target.c_str(), &tst) == 0 && S_ISREG(tst.st_mode);
+  const mode_t lock_mode = target_exists ? (tst.st_mode & 0666) : 0666;
+  const std::string lock_path = dir + "/." + base + ".lock";
+  lock.reset(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, lock_mode));
+  if (!lock) lock.reset(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!lock) return fail(errno);
+  struct stat lst;
+  if (::fstat(lock.get(), &lst) == 0 && (lst.st_mode & 0777 & ~lock_mode) != 0 && lst.st_uid == ::geteuid())
+    (void)::fchmod(lock.get(), lst.st_mode & lock_mode);  // an older, wider lock file of ours
+  if (!take_lock(lock.get())) return fail_with(win::ERROR_LOCK_VIOLATION);
+  return true;
+}
+
+// Reads the current settings file into `old`; `had` stays false when there
+// is none. Anything but a regular file we may write is refused.
+bool read_current(const std::string& target, std::string& old, bool& had, struct stat& fst) {
+  // O_NONBLOCK: a FIFO with the file's name is refused below, not waited on.
+  Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!in) return errno == ENOENT ? true : fail(errno);
+  if (::fstat(in.get(), &fst) != 0) return fail(errno);
+  if (!S_ISREG(fst.st_mode)) return fail(EACCES);
+  if (!writable(target, fst)) return fail(EACCES);
+  if (!read_all(in.get(), old)) return fail(errno);
+  had = true;
+  return true;
+}
+
+// Each version of the file gets a later modification time than the one it
+// replaces, even within one tick of the file system's clock, so a reader's
+// cached state never matches a newer version. Set after the data, since
+// writing stamps the time again.
+bool stamp_later_than(int fd, const struct stat& old) {
+  struct timespec times[2];
+  times[0].tv_nsec = UTIME_NOW;
+  ::clock_gettime(CLOCK_REALTIME, &times[1]);
+  struct timespec floor = old.st_mtim;
+  if (++floor.tv_nsec == 1000000000) {
+    floor.tv_nsec = 0;
+    ++floor.tv_sec;
+  }
+  if (times[1].tv_sec < floor.tv_sec || (times[1].tv_sec == floor.tv_sec && times[1].tv_nsec < floor.tv_nsec))
+    times[1] = floor;
+  return ::futimens(fd, times) == 0;
+}
+
+// Writes `bytes` to a new temporary file in `dir` (with the old file's
+// mode, owner and a later time when there was one), flushes it, renames it
+// over `target` and flushes the folder. The temporary file never stays.
+bool replace_file(const std::string& dir, const std::string& temp_prefix, const std::string& target,
+                  const std::string& bytes, bool had, const struct stat& fst) {
+  std::string temp;
+  Fd out;
+  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+    temp = dir + "/" + temp_prefix + temp_suffix();
+    out.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, had ? (fst.st_mode & 07777) : 0666));
+    if (!out && errno != EEXIST) return fail(errno);
+  }
+  if (!out) return fail(EEXIST);
+
+  auto abandon = [&](int e) {
+    out.reset();
+    ::unlink(temp.c_str());
+    return fail(e);
+  };
+  if (had) {
+    // The umask may have cleared bits of the old mode; the new file keeps it.
+    if (::fchmod(out.get(), fst.st_mode & 07777) != 0) return abandon(errno);
+    if (::geteuid() == 0 && (fst.st_uid != 0 || fst.st_gid != 0)) {
+      if (::fchown(out.get(), fst.st_uid, fst.st_gid) != 0) return abandon(errno);
+    }
+  }
+  if (!write_all(out.get(), bytes)) return abandon(errno);
+  if (had && !stamp_later_than(out.get(), fst)) return abandon(errno);
+  if (::fsync(out.get()) != 0) return abandon(errno);
+  if (::close(out.release()) != 0) return abandon(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temp.c_str());
+    return fail(e);
+  }
+
+  Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A file system that cannot flush folders (EINVAL) has nothing to flush.
+  if (!folder || (::fsync(folder.get()) != 0 && errno != EINVAL)) return fail_with(win::ERROR_WRITE_FAULT);
+  return true;
+}
+
 }  // namespace
 
 std::string resolve(const char* file) {
@@ -192,15 +298,7 @@ void clear_cache() {
 
 bool update(const std::string& path, const std::function<bool(ini::Document&)>& edit) {
   if (path.empty()) return fail_with(win::ERROR_PATH_NOT_FOUND);
-  std::string target = map_path(path);
-  struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-
+  const std::string target = update_target(path);
   const std::string dir = parent_of(target);
   const std::string base(base_name(target));
   struct stat dst;
@@ -208,20 +306,8 @@ bool update(const std::string& path, const std::function<bool(ini::Document&)>& 
   if (!S_ISDIR(dst.st_mode)) return fail(ENOTDIR);
   if (!writable(dir, dst)) return fail(EACCES);
 
-  // The lock file is no wider than the settings file: whoever may not read
-  // the settings may not open the lock either, so may not hold it.
-  struct stat tst;
-  const bool target_exists = ::stat(target.c_str(), &tst) == 0 && S_ISREG(tst.st_mode);
-  const mode_t lock_mode = target_exists ? (tst.st_mode & 0666) : 0666;
-  const std::string lock_path = dir + "/." + base + ".lock";
-  Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, lock_mode));
-  if (!lock) lock.reset(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!lock) return fail(errno);
-  struct stat lst;
-  if (::fstat(lock.get(), &lst) == 0 && (lst.st_mode & 0777 & ~lock_mode) != 0 && lst.st_uid == ::geteuid())
-    (void)::fchmod(lock.get(), lst.st_mode & lock_mode);  // an older, wider lock file of ours
-  if (!take_lock(lock.get())) return fail_with(win::ERROR_LOCK_VIOLATION);
-
+  Fd lock;
+  if (!lock_settings(dir, base, target, lock)) return false;
   // Everything below runs under the lock; it is released when `lock` closes.
   const std::string temp_prefix = "." + base + ".tmp";
   remove_stale_temps(dir, temp_prefix);
@@ -229,76 +315,12 @@ bool update(const std::string& path, const std::function<bool(ini::Document&)>& 
   std::string old;
   bool had = false;
   struct stat fst {};
-  {
-    // O_NONBLOCK: a FIFO with the file's name is refused below, not waited on.
-    Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (in) {
-      if (::fstat(in.get(), &fst) != 0) return fail(errno);
-      if (!S_ISREG(fst.st_mode)) return fail(EACCES);
-      if (!writable(target, fst)) return fail(EACCES);
-      if (!read_all(in.get(), old)) return fail(errno);
-      had = true;
-    } else if (errno != ENOENT) {
-      return fail(errno);
-    }
-  }
-
+  if (!read_current(target, old, had, fst)) return false;
   ini::Document doc = ini::Document::parse(old);
   if (!edit(doc)) return true;
   const std::string bytes = doc.serialize();
   if (had && bytes == old) return true;
-
-  std::string temp;
-  Fd out;
-  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
-    temp = dir + "/" + temp_prefix + temp_suffix();
-    out.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, had ? (fst.st_mode & 07777) : 0666));
-    if (!out && errno != EEXIST) return fail(errno);
-  }
-  if (!out) return fail(EEXIST);
-
-  auto abandon = [&](int e) {
-    out.reset();
-    ::unlink(temp.c_str());
-    return fail(e);
-  };
-  if (had) {
-    // The umask may have cleared bits of the old mode; the new file keeps it.
-    if (::fchmod(out.get(), fst.st_mode & 07777) != 0) return abandon(errno);
-    if (::geteuid() == 0 && (fst.st_uid != 0 || fst.st_gid != 0)) {
-      if (::fchown(out.get(), fst.st_uid, fst.st_gid) != 0) return abandon(errno);
-    }
-  }
-  if (!write_all(out.get(), bytes)) return abandon(errno);
-  if (had) {
-    // Each version of the file gets a later modification time than the one
-    // it replaces, even within one tick of the file system's clock, so a
-    // reader's cached state never matches a newer version. Set after the
-    // data, since writing stamps the time again.
-    struct timespec times[2];
-    times[0].tv_nsec = UTIME_NOW;
-    ::clock_gettime(CLOCK_REALTIME, &times[1]);
-    struct timespec floor = fst.st_mtim;
-    if (++floor.tv_nsec == 1000000000) {
-      floor.tv_nsec = 0;
-      ++floor.tv_sec;
-    }
-    if (times[1].tv_sec < floor.tv_sec || (times[1].tv_sec == floor.tv_sec && times[1].tv_nsec < floor.tv_nsec))
-      times[1] = floor;
-    if (::futimens(out.get(), times) != 0) return abandon(errno);
-  }
-  if (::fsync(out.get()) != 0) return abandon(errno);
-  if (::close(out.release()) != 0) return abandon(errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    ::unlink(temp.c_str());
-    return fail(e);
-  }
-
-  Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // A file system that cannot flush folders (EINVAL) has nothing to flush.
-  if (!folder || (::fsync(folder.get()) != 0 && errno != EINVAL)) return fail_with(win::ERROR_WRITE_FAULT);
-  return true;
+  return replace_file(dir, temp_prefix, target, bytes, had, fst);
 }
 
 }  // namespace platform::profile

@@ -1,8 +1,8 @@
 // Version, the Windows directory, tick count and local time.
 #include "system/internal.h"
 
-#include "registry/registry.h"
 #include "files/paths.h"
+#include "registry/registry.h"
 
 #include <win/system.h>
 

@@ -3,8 +3,8 @@
 #include "system/internal.h"
 
 #include "common/utf8.h"
-#include "registry/registry.h"
 #include "files/encoding.h"
+#include "registry/registry.h"
 
 #include <win/system.h>
 

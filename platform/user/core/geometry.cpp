@@ -150,8 +150,7 @@ void push_size_limits(Window* w) {
 // Sends WM_MOVE and WM_SIZE as DefWindowProc does after WM_WINDOWPOSCHANGED.
 void send_move_size(Window* w, bool moved, bool sized) {
   if (moved && w->alive) {
-    POINT p = w->is_child() ? POINT{w->rect.left + w->nc.left, w->rect.top + w->nc.top}
-                            : POINT{w->rect.left + w->nc.left, w->rect.top + w->nc.top};
+    POINT p{w->rect.left + w->nc.left, w->rect.top + w->nc.top};
     send_message(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
   }
   if (sized && w->alive) {
@@ -176,23 +175,8 @@ static void sync_native_visibility(Window* w, bool activate) {
   backend().show(w->top->native, s, activate);
 }
 
-bool set_window_pos(Window* w, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
-  HWND hwnd = w->handle;
-  WINDOWPOS wp{hwnd, insert_after, clamp_coord(x), clamp_coord(y), clamp_size(cx), clamp_size(cy), flags};
-  if (flags & SWP_NOMOVE) {
-    wp.x = w->rect.left;
-    wp.y = w->rect.top;
-  }
-  if (flags & SWP_NOSIZE) {
-    wp.cx = w->width();
-    wp.cy = w->height();
-  }
-  if ((wp.flags & SWP_SHOWWINDOW) && w->visible_flag()) wp.flags &= ~SWP_SHOWWINDOW;
-  if ((wp.flags & SWP_HIDEWINDOW) && !w->visible_flag()) wp.flags &= ~SWP_HIDEWINDOW;
-  if (!(wp.flags & SWP_NOSENDCHANGING)) {
-    send_message(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!w->alive) return false;
-  }
+// SWP_NOMOVE and SWP_NOSIZE keep the window's own place and size.
+static void keep_unchanged(const Window* w, WINDOWPOS& wp) {
   if (wp.flags & SWP_NOMOVE) {
     wp.x = w->rect.left;
     wp.y = w->rect.top;
@@ -201,67 +185,99 @@ bool set_window_pos(Window* w, HWND insert_after, int x, int y, int cx, int cy, 
     wp.cx = w->width();
     wp.cy = w->height();
   }
+}
+
+namespace {
+
+// What one SetWindowPos changed.
+struct PosChange {
+  RECT old, now;
+  bool moved = false, sized = false, nc_changed = false;
+  bool was_visible = false, shown = false, hidden = false;
+};
+
+// Takes the new place, size, frame and visibility.
+PosChange apply_pos(Window* w, const WINDOWPOS& wp) {
+  PosChange c;
+  c.old = w->rect;
+  c.now = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
+  c.moved = c.now.left != c.old.left || c.now.top != c.old.top;
+  c.sized = (c.now.right - c.now.left) != (c.old.right - c.old.left) ||
+            (c.now.bottom - c.now.top) != (c.old.bottom - c.old.top);
+  c.was_visible = w->visible_flag();
+  Insets old_nc = w->nc;
+  w->rect = c.now;
+  if (wp.flags & SWP_FRAMECHANGED) update_insets(w);
+  c.nc_changed = old_nc.left != w->nc.left || old_nc.top != w->nc.top ||
+                 old_nc.right != w->nc.right || old_nc.bottom != w->nc.bottom;
+  if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  c.shown = !c.was_visible && w->visible_flag();
+  c.hidden = c.was_visible && !w->visible_flag();
+  return c;
+}
+
+// A child's old and new places in its parent, and the window itself when
+// its size, frame or visibility changed.
+void repaint_after(Window* w, const PosChange& c, UINT flags) {
+  bool redraw = !(flags & SWP_NOREDRAW);
+  if (w->is_child() && (c.moved || c.sized || c.shown || c.hidden || c.nc_changed) && redraw) {
+    if (c.was_visible) invalidate_parent_area(w->parent, c.old);
+    if (w->visible_flag()) invalidate_parent_area(w->parent, c.now);
+  }
+  if ((c.sized || c.shown || c.nc_changed || (flags & SWP_FRAMECHANGED)) && w->visible_flag()) {
+    invalidate_all(w, true);
+    invalidate_nc(w);
+  }
+}
+
+}  // namespace
+
+bool set_window_pos(Window* w, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  WINDOWPOS wp{w->handle, insert_after, clamp_coord(x), clamp_coord(y), clamp_size(cx), clamp_size(cy), flags};
+  keep_unchanged(w, wp);
+  if ((wp.flags & SWP_SHOWWINDOW) && w->visible_flag()) wp.flags &= ~SWP_SHOWWINDOW;
+  if ((wp.flags & SWP_HIDEWINDOW) && !w->visible_flag()) wp.flags &= ~SWP_HIDEWINDOW;
+  if (!(wp.flags & SWP_NOSENDCHANGING)) {
+    send_message(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!w->alive) return false;
+  }
+  keep_unchanged(w, wp);
   wp.cx = clamp_size(wp.cx);
   wp.cy = clamp_size(wp.cy);
 
-  RECT old = w->rect;
-  RECT now{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
-  bool moved = now.left != old.left || now.top != old.top;
-  bool sized = (now.right - now.left) != (old.right - old.left) ||
-               (now.bottom - now.top) != (old.bottom - old.top);
-  bool was_visible = w->visible_flag();
-  Insets old_nc = w->nc;
-
-  w->rect = now;
-  if (wp.flags & SWP_FRAMECHANGED) update_insets(w);
-  bool nc_changed = old_nc.left != w->nc.left || old_nc.top != w->nc.top ||
-                    old_nc.right != w->nc.right || old_nc.bottom != w->nc.bottom;
-  if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-  if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
-  bool shown = !was_visible && w->visible_flag();
-  bool hidden = was_visible && !w->visible_flag();
-
+  const PosChange c = apply_pos(w, wp);
   if (!(wp.flags & SWP_NOZORDER)) {
     if (w->is_child())
       place_child(w, wp.hwndInsertAfter);
     else
       place_toplevel(w, wp.hwndInsertAfter, !(wp.flags & SWP_NOOWNERZORDER));
   }
-
   if (w->top) {
-    if (moved || sized || nc_changed) sync_native_geometry(w);
-    if (shown || hidden) sync_native_visibility(w, shown && !(wp.flags & SWP_NOACTIVATE));
+    if (c.moved || c.sized || c.nc_changed) sync_native_geometry(w);
+    if (c.shown || c.hidden) sync_native_visibility(w, c.shown && !(wp.flags & SWP_NOACTIVATE));
   }
+  repaint_after(w, c, wp.flags);
 
-  bool redraw = !(wp.flags & SWP_NOREDRAW);
-  if (w->is_child() && (moved || sized || shown || hidden || nc_changed) && redraw) {
-    if (was_visible) invalidate_parent_area(w->parent, old);
-    if (w->visible_flag()) invalidate_parent_area(w->parent, now);
-  }
-  if ((sized || shown || nc_changed || (wp.flags & SWP_FRAMECHANGED)) && w->visible_flag()) {
-    invalidate_all(w, true);
-    invalidate_nc(w);
-  }
-
-  if (hidden) {
+  if (c.hidden) {
     focus_lost_with(w);
     release_capture_of(w);
     if (!w->is_child()) deactivate_for(w);
   }
   if (!w->alive) return true;
   if (!w->is_child() && w->visible_flag() && !(wp.flags & SWP_NOACTIVATE) &&
-      (shown || !(wp.flags & SWP_NOZORDER)))
+      (c.shown || !(wp.flags & SWP_NOZORDER)))
     activate_window(w, false, false);
   if (!w->alive) return true;
 
-  if (!moved) wp.flags |= SWP_NOMOVE;
-  if (!sized) wp.flags |= SWP_NOSIZE;
+  if (!c.moved) wp.flags |= SWP_NOMOVE;
+  if (!c.sized) wp.flags |= SWP_NOSIZE;
   wp.x = w->rect.left;
   wp.y = w->rect.top;
   wp.cx = w->width();
   wp.cy = w->height();
   send_message(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-  if ((sized || nc_changed) && w->top) push_size_limits(w);
+  if ((c.sized || c.nc_changed) && w->top) push_size_limits(w);
   return true;
 }
 

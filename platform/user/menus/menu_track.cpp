@@ -14,8 +14,8 @@
 
 #include "common/utf8.h"
 #include "user/core/core.h"
-#include "user/dialogs/dialog.h"
 #include "user/core/internal.h"
+#include "user/dialogs/dialog.h"
 
 #include <algorithm>
 #include <deque>
