@@ -22,14 +22,6 @@ bool Driver::start() {
 
 void Driver::stop() { m_started = false; }
 
-bool Driver::set_property(int device, int property, std::int32_t value) {
-  return device == 0 && m_picture.set(property, value);
-}
-
-bool Driver::get_property(int device, int property, std::int32_t* value) const {
-  return device == 0 && m_picture.get(property, value);
-}
-
 bool Driver::channels(int device, std::uint32_t* value) const {
   if (device != 0 || value == nullptr) return false;
   std::uint32_t highest = m_cable ? kHighestCableChannel : kHighestAntennaChannel;

@@ -16,22 +16,15 @@
 
 namespace capture {
 
-class Driver final : public DriverOps {
+class Driver final : public PictureDriver {
  public:
   // The driver of this library (one per loaded library).
   static Driver& instance();
 
-  // Start and end calls: XDVALOAD / ordinal 30 and XDVAFREE / ordinal 31.
   bool start() override;
   void stop() override;
   bool started() const { return m_started; }
 
-  bool set_property(int device, int property, std::int32_t value) override;
-  // False (and *value untouched) for an unknown property or device.
-  bool get_property(int device, int property, std::int32_t* value) const override;
-
-  // High 16 bits: the highest channel of the current mode; low 16 bits: the
-  // mode (1 cable, 0 antenna).
   bool channels(int device, std::uint32_t* value) const override;
   // Tunes every channel from 0 to the highest, calls `callback` for each,
   // then tunes the channel that was tuned before. Blocks a few ms a channel.
@@ -64,7 +57,6 @@ class Driver final : public DriverOps {
   int m_cable = 1;
   int m_volume = 0;
   std::uint16_t m_audio_switch = 0;
-  PictureProperties m_picture;
   Signal m_signal;
   void draw(std::uint32_t* dst, int width, int height, int stride, std::int64_t time_ms, bool kept);
 };

@@ -12,6 +12,8 @@
 //              calmer colour), 2 vivid (punchier contrast and colour)
 #pragma once
 
+#include "driver_ops.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,21 @@ class PictureProperties {
  private:
   PictureSettings m_settings;
   PictureTransform m_transform{m_settings};
+};
+
+// A driver whose picture properties are kept in one PictureProperties:
+// both drivers answer their property calls the same way.
+class PictureDriver : public DriverOps {
+ public:
+  bool set_property(int device, int property, std::int32_t value) final {
+    return device == 0 && m_picture.set(property, value);
+  }
+  bool get_property(int device, int property, std::int32_t* value) const final {
+    return device == 0 && m_picture.get(property, value);
+  }
+
+ protected:
+  PictureProperties m_picture;
 };
 
 }  // namespace capture

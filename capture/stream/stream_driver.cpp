@@ -62,14 +62,6 @@ void StreamDriver::stop() {
   m_started = false;
 }
 
-bool StreamDriver::set_property(int device, int property, std::int32_t value) {
-  return device == 0 && m_picture.set(property, value);
-}
-
-bool StreamDriver::get_property(int device, int property, std::int32_t* value) const {
-  return device == 0 && m_picture.get(property, value);
-}
-
 bool StreamDriver::channels(int device, std::uint32_t* value) const {
   if (device != 0 || value == nullptr) return false;
   *value = static_cast<std::uint32_t>(m_playlist.entries.size()) << 16 | static_cast<std::uint32_t>(m_cable);

@@ -40,14 +40,12 @@ inline constexpr const char* kCablePlaylist = "Cable.m3u";
 inline constexpr const char* kAntennaPlaylist = "Antenna.m3u";
 inline constexpr int kScanDeadlineMs = 4000;
 
-class StreamDriver final : public DriverOps {
+class StreamDriver final : public PictureDriver {
  public:
   static StreamDriver& instance();
 
   bool start() override;
   void stop() override;
-  bool set_property(int device, int property, std::int32_t value) override;
-  bool get_property(int device, int property, std::int32_t* value) const override;
   bool channels(int device, std::uint32_t* value) const override;
   bool scan(int device, ScanCallback callback) override;
   bool set_channel(int device, std::uint16_t channel) override;
@@ -82,7 +80,6 @@ class StreamDriver final : public DriverOps {
   int m_cable = 1;
   int m_volume = 0;
   std::uint16_t m_audio_switch = 0xFFFF;
-  PictureProperties m_picture;
   Playlist m_playlist;
   std::string m_playlist_name;
   FileStamp m_stamps[2];

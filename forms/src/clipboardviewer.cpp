@@ -188,13 +188,8 @@ void TClipboardViewer::WndProc(TMessage& m) {
       m.Result = 0;
       return;
     case WM_TIMER:
-      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
-        m.Result = 0;
-        return;
-      }
-      break;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(m.LParam) != m_handle) stop_pressing();
+      if (m_scroll.owner_message(m_handle, m, bar_step(), [this] { stop_pressing(); })) return;
       break;
   }
   TCustomControl::WndProc(m);

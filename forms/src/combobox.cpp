@@ -594,14 +594,9 @@ void TCustomComboBox::WndProc(TMessage& m) {
       return;
     }
     case WM_TIMER:
-      if (m_scroll.timer(m_handle, m.WParam, bar_step())) {
-        m.Result = 0;
-        return;
-      }
-      break;
     case WM_CAPTURECHANGED:
       // Anyone else taking the mouse closes the list.
-      if (m_dropped && reinterpret_cast<HWND>(m.LParam) != m_handle) SetDroppedDown(false);
+      if (m_scroll.owner_message(m_handle, m, bar_step(), [this] { if (m_dropped) SetDroppedDown(false); })) return;
       break;
     case WM_CANCELMODE:
       SetDroppedDown(false);

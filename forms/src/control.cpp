@@ -362,15 +362,9 @@ void TControl::handle_mouse(win::UINT msg, win::WPARAM flags, TPoint p) {
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) { m_click_on_mouse_up = true; }
 
 void TGraphicControl::paint_control(TCanvas* canvas) {
-  m_canvas.SetHandle(canvas->Handle());
+  TCanvasLend lend(m_canvas, canvas->Handle());
   m_canvas.Font()->Assign(m_font);
-  try {
-    Paint();
-  } catch (...) {
-    m_canvas.SetHandle(nullptr);
-    throw;
-  }
-  m_canvas.SetHandle(nullptr);
+  Paint();
 }
 
 }  // namespace forms

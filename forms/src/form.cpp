@@ -399,7 +399,9 @@ void TCustomForm::form_key_press(TKeyChar& key) {
   if (OnKeyPress) OnKeyPress(this, key);
 }
 
-bool TCustomForm::mnemonic_pressed(TKeyChar key) {
+bool TCustomForm::offer_to_controls(const std::function<bool(TWinControl*)>& take) {
+  // A hidden or disabled control's children are still walked; their own
+  // Showing and Enabled then answer for them.
   std::vector<TWinControl*> stack{this};
   while (!stack.empty()) {
     TWinControl* w = stack.back();
@@ -407,26 +409,19 @@ bool TCustomForm::mnemonic_pressed(TKeyChar key) {
     for (TControl* c : w->m_controls) {
       if (!c->is_windowed()) continue;
       auto* child = static_cast<TWinControl*>(c);
-      if (child->Showing() && child->Enabled() && child->mnemonic(key)) return true;
+      if (child->Showing() && child->Enabled() && take(child)) return true;
       stack.push_back(child);
     }
   }
   return false;
 }
 
+bool TCustomForm::mnemonic_pressed(TKeyChar key) {
+  return offer_to_controls([key](TWinControl* c) { return c->mnemonic(key); });
+}
+
 bool TCustomForm::dialog_key_pressed(win::WORD key, TWinControl* focused) {
-  std::vector<TWinControl*> stack{this};
-  while (!stack.empty()) {
-    TWinControl* w = stack.back();
-    stack.pop_back();
-    for (TControl* c : w->m_controls) {
-      if (!c->is_windowed()) continue;
-      auto* child = static_cast<TWinControl*>(c);
-      if (child != focused && child->Showing() && child->Enabled() && child->dialog_key(key, false)) return true;
-      stack.push_back(child);
-    }
-  }
-  return false;
+  return offer_to_controls([key, focused](TWinControl* c) { return c != focused && c->dialog_key(key, false); });
 }
 
 }  // namespace forms

@@ -1,6 +1,8 @@
 // The in-client vertical scroll bar and the classic arrow and button faces.
 #include <forms/grid_scrollbar.h>
 
+#include <forms/controls.h>
+
 #include <algorithm>
 
 namespace forms {
@@ -192,6 +194,19 @@ bool ScrollBarPress::timer(HWND owner, WPARAM id, const Step& step) {
   // A page step repeats until the thumb reaches the pointer.
   if (m_bar && m_held.kind() == HeldPress::Kind::Step && m_bar->hit(m_pointer) == m_part) step(*m_bar, m_part);
   return true;
+}
+
+bool ScrollBarPress::owner_message(HWND owner, TMessage& m, const Step& step, const std::function<void()>& lost) {
+  switch (m.Msg) {
+    case WM_TIMER:
+      if (!timer(owner, m.WParam, step)) return false;
+      m.Result = 0;
+      return true;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(m.LParam) != owner) lost();
+      return false;
+  }
+  return false;
 }
 
 bool ScrollBarPress::end(HWND owner) {

@@ -554,15 +554,13 @@ void TWinControl::paint_controls(win::HDC dc, const TRect& area) {
     int saved = win::SaveDC(dc);
     win::OffsetViewportOrgEx(dc, c->m_left, c->m_top, nullptr);
     win::IntersectClipRect(dc, 0, 0, c->m_width, c->m_height);
-    canvas.SetHandle(dc);
     try {
+      TCanvasLend lend(canvas, dc);
       c->paint_control(&canvas);
     } catch (...) {
-      canvas.SetHandle(nullptr);
       win::RestoreDC(dc, saved);
       throw;
     }
-    canvas.SetHandle(nullptr);
     win::RestoreDC(dc, saved);
   }
 }
@@ -801,17 +799,11 @@ void TWinControl::wm_char(TMessage& m) {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TCustomControl::paint_window(win::HDC dc) {
-  m_canvas.SetHandle(dc);
+  TCanvasLend lend(m_canvas, dc);
   m_canvas.Font()->Assign(m_font);
   m_canvas.Brush()->SetColor(m_color);
   m_canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-  try {
-    Paint();
-  } catch (...) {
-    m_canvas.SetHandle(nullptr);
-    throw;
-  }
-  m_canvas.SetHandle(nullptr);
+  Paint();
 }
 
 }  // namespace forms

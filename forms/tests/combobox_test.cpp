@@ -132,6 +132,18 @@ TEST_F(Combo, PickingFromTheListRunsOnChangeOnceForANewItem) {
   EXPECT_EQ(combo->ItemIndex(), 3);
 }
 
+TEST_F(Combo, AnotherWindowTakingTheMouseClosesTheList) {
+  click_on(combo, 130, 13);
+  hl::advance(0);
+  ASSERT_TRUE(combo->DroppedDown());
+  win::SetCapture(form->Handle());
+  hl::advance(0);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(win::GetCapture(), form->Handle());
+  win::ReleaseCapture();
+  EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(Combo, TheListsScrollBarStepsRepeatsWhileHeldAndDragsItsThumb) {
   combo->SetDropDownCount(4);
   click_on(combo, 130, 13);

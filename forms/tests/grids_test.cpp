@@ -221,6 +221,26 @@ TEST_F(Grid, ScrollBarAndWheelScrollTheViewOnly) {
   EXPECT_EQ(grid->Row(), 1);
 }
 
+TEST_F(Grid, AnotherWindowTakingTheMouseEndsAHeldArrow) {
+  TRect c = grid->ClientRect();
+  TPoint down = on_screen(grid, c.Right - 2 - 8, c.Bottom - 2 - 8);
+  hl::mouse_move(down.X, down.Y);
+  hl::mouse_down(down.X, down.Y);
+  hl::advance(400);
+  ASSERT_GT(grid->TopRow(), 2) << "the held arrow repeats";
+  ASSERT_EQ(win::GetCapture(), grid->Handle());
+  win::SetCapture(form->Handle());
+  hl::advance(0);
+  int top = grid->TopRow();
+  hl::advance(500);
+  EXPECT_EQ(grid->TopRow(), top) << "the repeat ended with the capture";
+  EXPECT_EQ(win::GetCapture(), form->Handle());
+  win::ReleaseCapture();
+  hl::mouse_up(down.X, down.Y);
+  hl::advance(0);
+  EXPECT_EQ(grid->TopRow(), top);
+}
+
 TEST_F(Grid, CopiesAndPastesRangesAsTabSeparatedRows) {
   grid->SetCells(0, 1, "ORF");
   grid->SetCells(1, 1, "5");

@@ -203,6 +203,13 @@ void PanelTest::show() {
   hl::advance(50);
 }
 
+void PanelTest::start_shown(const std::string& tv_lines) {
+  write_ini("Run=./vexel\n" + tv_lines);
+  start();
+  show();
+  commands.clear();
+}
+
 void PanelTest::close_panel() { Form1->Close(); }
 
 void PanelTest::pick(int index) {

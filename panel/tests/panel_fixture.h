@@ -71,6 +71,9 @@ class PanelTest : public ::testing::Test {
   void start();
   // FormShow, as the message loop's first showing of the panel does.
   void show();
+  // The usual start: MARVEX.INI with "Run=./vexel" and `tv_lines`, the
+  // program entry, the first showing, and the commands sent so far cleared.
+  void start_shown(const std::string& tv_lines);
   // The panel's Close, as the Exit button.
   void close_panel();
 

@@ -12,10 +12,7 @@ using Strings = std::vector<std::string>;
 class QuickChannel : public PanelTest {
  public:
   void start_on(const std::string& ini) {
-    write_ini("Run=./vexel\n" + ini);
-    start();
-    show();
-    commands.clear();
+    start_shown(ini);
     // The keys that open the dialog fill in the current channel.
     Form3->Edit1->SetText("5");
   }

@@ -16,10 +16,7 @@ using Strings = std::vector<std::string>;
 class Remote : public PanelTest {
  public:
   void start_on(const std::string& ini) {
-    write_ini("Run=./vexel\n" + ini);
-    start();
-    show();
-    commands.clear();
+    start_shown(ini);
   }
   win::LRESULT act(RemoteAction action, win::LPARAM argument = 0) {
     return win::SendMessage(Form1->Handle(), marvex::WM_TELVANA_REMOTE, static_cast<win::WPARAM>(action),

@@ -14,10 +14,7 @@ using Strings = std::vector<std::string>;
 class Shutdown : public PanelTest {
  public:
   void start_on(const std::string& ini) {
-    write_ini("Run=./vexel\n" + ini);
-    start();
-    show();
-    commands.clear();
+    start_shown(ini);
     settings_log.clear();
   }
 };

@@ -15,11 +15,8 @@ class SizeDialog : public PanelTest {
  public:
   // The panel at 400, 600 with the frame (video desktop off) and the given video size.
   void start_with(const std::string& extra = "", int width = 320, int height = 240) {
-    write_ini("Run=./vexel\nCurChannel=1\nStation1=One\nPanelLeft=400\nPanelTop=600\nSpecialMode=1\nWidth=" +
-              std::to_string(width) + "\nHeight=" + std::to_string(height) + "\n" + extra);
-    start();
-    show();
-    commands.clear();
+    start_shown("CurChannel=1\nStation1=One\nPanelLeft=400\nPanelTop=600\nSpecialMode=1\nWidth=" +
+                std::to_string(width) + "\nHeight=" + std::to_string(height) + "\n" + extra);
   }
   void open() {
     Form5->Show();

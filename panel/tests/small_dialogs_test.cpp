@@ -16,10 +16,7 @@ using Strings = std::vector<std::string>;
 class SmallDialogs : public PanelTest {
  public:
   void start_with(int design) {
-    write_ini("Run=./vexel\nCurChannel=1\nStation1=One\nSpecialMode=1\nDesign=" + std::to_string(design) + "\n");
-    start();
-    show();
-    commands.clear();
+    start_shown("CurChannel=1\nStation1=One\nSpecialMode=1\nDesign=" + std::to_string(design) + "\n");
   }
   void pick_design(int item) {
     TRect r = Form8->ListBox1->ItemRect(item);

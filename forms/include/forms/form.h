@@ -103,6 +103,9 @@ public:
   bool dialog_key_pressed(win::WORD key, TWinControl* focused);
   // A mnemonic character; true when a control of the form took it.
   bool mnemonic_pressed(TKeyChar key);
+  // Offers a key to the form's shown, enabled windowed controls, depth
+  // first; true when `take` answered true for one of them.
+  bool offer_to_controls(const std::function<bool(TWinControl*)>& take);
 
 protected:
   void CreateParams(TCreateParams& params) override;

@@ -263,6 +263,19 @@ private:
   win::HGDIOBJ m_old_pen = nullptr, m_old_brush = nullptr, m_old_font = nullptr;
 };
 
+// Lends `dc` to `canvas` for one paint: the canvas lets go of it when the
+// scope ends, also when the painting throws.
+class TCanvasLend {
+public:
+  TCanvasLend(TCanvas& canvas, win::HDC dc) : m_canvas(canvas) { m_canvas.SetHandle(dc); }
+  ~TCanvasLend() { m_canvas.SetHandle(nullptr); }
+  TCanvasLend(const TCanvasLend&) = delete;
+  TCanvasLend& operator=(const TCanvasLend&) = delete;
+
+private:
+  TCanvas& m_canvas;
+};
+
 // == 4. Graphics and bitmaps ============================================================
 // A picture of some kind that draws itself on a canvas.
 class TGraphic : public TObject {

@@ -19,6 +19,8 @@
 
 namespace forms {
 
+struct TMessage;
+
 enum class ArrowDir { Up, Down, Left, Right };
 
 // A small black triangle centred in `r`, greyed with a white shadow when
@@ -103,6 +105,10 @@ public:
   ScrollBar::Part held(const ScrollBar& bar) const;
   // The owner's WM_TIMER: true when it was the repeat timer.
   bool timer(win::HWND owner, win::WPARAM id, const Step& step);
+  // The owner's WM_TIMER and WM_CAPTURECHANGED: the repeat timer steps and
+  // answers the message (true: the owner is done with it); another window
+  // taking the mouse calls `lost`. Other messages pass (false).
+  bool owner_message(win::HWND owner, TMessage& m, const Step& step, const std::function<void()>& lost);
   // Ends the press (drag, timer, the capture it took); false when there was none.
   bool end(win::HWND owner);
   static void stop_timer(win::HWND owner) { HeldPress::stop_timer(owner); }

@@ -112,14 +112,6 @@ UINT text_format(DWORD style, UINT horizontal_default) {
   return f;
 }
 
-std::string text_of(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-  n = GetWindowText(hwnd, s.data(), static_cast<int>(s.size()));
-  s.resize(static_cast<std::size_t>(std::max(n, 0)));
-  return s;
-}
-
 void draw_image(HDC dc, HANDLE image, UINT type, const RECT& r) {
   if (type == IMAGE_ICON) {
     DrawIcon(dc, r.left + (r.right - r.left - 32) / 2, r.top + (r.bottom - r.top - 32) / 2,
@@ -138,7 +130,7 @@ void paint_push(HWND hwnd, HDC dc, const RECT& rc, ButtonData* d, DWORD style, b
     draw_image(dc, d->image, d->image_type, inner);
   } else {
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    draw_control_text(dc, text_of(hwnd).c_str(), inner, text_format(style, DT_CENTER), enabled);
+    draw_control_text(dc, window_text(hwnd).c_str(), inner, text_format(style, DT_CENTER), enabled);
   }
   if (d->focused) {
     RECT f = rc;
@@ -160,7 +152,7 @@ void paint_check_or_radio(HWND hwnd, HDC dc, const RECT& rc, ButtonData* d, DWOR
     draw_radio_glyph(dc, gx, gy, d->check != 0, d->pushed, enabled);
   else
     draw_check_glyph(dc, gx, gy, d->check, d->pushed, enabled);
-  std::string text = text_of(hwnd);
+  std::string text = window_text(hwnd);
   if (text.empty()) return;
   RECT tr = rc;
   if (left_text)
@@ -187,7 +179,7 @@ void paint_group(HWND hwnd, HDC dc, const RECT& rc, bool enabled) {
   HBRUSH brush = control_brush(hwnd, dc, WM_CTLCOLORSTATIC);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
-  std::string text = text_of(hwnd);
+  std::string text = window_text(hwnd);
   RECT frame = rc;
   frame.top += tm.tmHeight / 2;
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);

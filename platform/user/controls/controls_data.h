@@ -1,12 +1,15 @@
-// Per-window state of the standard controls, kept by window handle. The
-// state is created on WM_NCCREATE and freed on WM_NCDESTROY; state left by
-// windows that went without one (a display reset forgets its windows
-// silently) is dropped when the next control of the class is made.
+// Per-window state of the standard controls, kept by window handle, and
+// their window text. The state is created on WM_NCCREATE and freed on
+// WM_NCDESTROY; state left by windows that went without one (a display
+// reset forgets its windows silently) is dropped when the next control of
+// the class is made.
 #pragma once
 
 #include <win/user.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace platform {
@@ -30,5 +33,14 @@ public:
 private:
   std::unordered_map<win::HWND, std::unique_ptr<T>> m_map;
 };
+
+// The window's text (its caption) as a string.
+inline std::string window_text(win::HWND hwnd) {
+  int n = win::GetWindowTextLength(hwnd);
+  std::string s(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
+  n = win::GetWindowText(hwnd, s.data(), static_cast<int>(s.size()));
+  s.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return s;
+}
 
 }  // namespace platform

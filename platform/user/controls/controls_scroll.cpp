@@ -185,4 +185,10 @@ void VScrollBar::end_drag(HWND control, bool& tracking, bool release_capture) {
   if (held && release_capture) ReleaseCapture();
 }
 
+bool VScrollBar::end_or_repeat(HWND control, UINT msg, WPARAM wp, bool& tracking, int& top) {
+  if (msg == WM_TIMER) return timer(control, wp, top);
+  end_drag(control, tracking, msg == WM_LBUTTONUP);
+  return true;
+}
+
 }  // namespace platform

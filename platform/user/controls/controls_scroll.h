@@ -58,6 +58,10 @@ public:
   // a held step and the control's own drag (`tracking`), letting go of the
   // capture that either took.
   void end_drag(win::HWND control, bool& tracking, bool release_capture);
+  // The control's WM_LBUTTONUP, WM_CAPTURECHANGED and WM_TIMER, as above:
+  // true when the message is done with (the control answers 0), false for
+  // a timer that is not the bar's.
+  bool end_or_repeat(win::HWND control, win::UINT msg, win::WPARAM wp, bool& tracking, int& top);
 
 private:
   win::RECT thumb_rect() const;

@@ -700,10 +700,8 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      d->bar.end_drag(hwnd, d->tracking, msg == WM_LBUTTONUP);
-      return 0;
     case WM_TIMER:
-      if (d->bar.timer(hwnd, wp, d->first_line)) return 0;
+      if (d->bar.end_or_repeat(hwnd, msg, wp, d->tracking, d->first_line)) return 0;
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_MOUSEWHEEL:
       if (!multiline(hwnd)) return DefWindowProc(hwnd, msg, wp, lp);

@@ -307,10 +307,8 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      d->bar.end_drag(hwnd, d->tracking, msg == WM_LBUTTONUP);
-      return 0;
     case WM_TIMER:
-      if (d->bar.timer(hwnd, wp, d->top)) return 0;
+      if (d->bar.end_or_repeat(hwnd, msg, wp, d->tracking, d->top)) return 0;
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_MOUSEWHEEL:
       sync_bar(hwnd, d);

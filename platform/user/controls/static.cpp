@@ -30,14 +30,6 @@ StaticData* data(HWND hwnd) { return table().get(hwnd); }
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
-std::string text_of(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-  n = GetWindowText(hwnd, s.data(), static_cast<int>(s.size()));
-  s.resize(static_cast<std::size_t>(std::max(n, 0)));
-  return s;
-}
-
 // An icon control takes the icon's size, as the classic one does.
 void fit_to_image(HWND hwnd, StaticData* d) {
   DWORD style = style_of(hwnd);
@@ -128,7 +120,7 @@ void paint(HWND hwnd) {
       if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
       if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
       if (style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS | DT_SINGLELINE;
-      draw_control_text(dc, text_of(hwnd).c_str(), rc, format, enabled);
+      draw_control_text(dc, window_text(hwnd).c_str(), rc, format, enabled);
       SelectObject(dc, old_font);
     }
   }
