@@ -6,6 +6,7 @@
 #include <win/dialogs.h>
 #include <win/gdi.h>
 
+#include <functional>
 #include <string>
 
 using namespace user_test;
@@ -177,23 +178,40 @@ TEST_F(ListBox, EveryClickOnAnItemAndTheSideArrowsNotify) {
   EXPECT_EQ(notifications(LBN_SELCHANGE), 4);
 }
 
-// An arrow of the bar held down steps on after a pause until released.
-TEST_F(ListBox, AHeldArrowRepeatsUntilReleased) {
-  HWND l = make(0, 60);
-  for (int i = 0; i < 60; ++i) SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
-  hl::advance();
-  RECT r;
-  GetWindowRect(l, &r);
-  hl::mouse_down(r.right - 10, r.bottom - 8);
-  hl::advance(300);
-  EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 1) << "one step before the pause ends";
-  hl::advance(700);
-  hl::mouse_up(r.right - 10, r.bottom - 8);
-  hl::advance();
-  LRESULT held = SendMessage(l, LB_GETTOPINDEX, 0, 0);
-  EXPECT_GT(held, 5);
-  hl::advance(500);
-  EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), held) << "released: no more steps";
+// An arrow of the bar held down steps on after a pause until it is let go,
+// or until another window takes the mouse (the timer must not step on).
+TEST_F(ListBox, AHeldArrowRepeatsUntilReleasedOrTheMouseIsTaken) {
+  struct Case {
+    const char* name;
+    std::function<void(POINT)> end;
+  };
+  const Case cases[] = {
+      {"released", [](POINT p) { hl::mouse_up(p.x, p.y); }},
+      {"taken by another window", [this](POINT) { SetCapture(parent_); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND l = make(0, 60);
+    for (int i = 0; i < 60; ++i) SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+    hl::advance();
+    RECT r;
+    GetWindowRect(l, &r);
+    POINT arrow{r.right - 10, r.bottom - 8};
+    hl::mouse_down(arrow.x, arrow.y);
+    hl::advance(300);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 1) << "one step before the pause ends";
+    hl::advance(700);
+    c.end(arrow);
+    hl::advance();
+    LRESULT held = SendMessage(l, LB_GETTOPINDEX, 0, 0);
+    EXPECT_GT(held, 5);
+    hl::advance(500);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), held) << "ended: no more steps";
+    ReleaseCapture();
+    hl::mouse_up(arrow.x, arrow.y);
+    DestroyWindow(l);
+    hl::advance();
+  }
 }
 
 }  // namespace
