@@ -703,6 +703,17 @@ TEST_F(MarvexOnX, OnTopHoldsWhileOnAndLeavesNothingAboveWhenOff) {
       XLowerWindow(dpy, other);
       XSync(dpy, False);
       telvana::test::xdotool(x, {"mousemove", std::to_string(fr.left + 4), std::to_string(fr.top + 130), "click", "1"});
+      // A window manager gives the focus on its own time: a key sent before
+      // it has done so goes to the other window (a busy machine shows it).
+      ASSERT_TRUE(wait_until(
+          [&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(dpy, &focus, &revert);
+            return focus == panel || focus == frame;
+          },
+          3s))
+          << "the click did not give the suite the focus";
       telvana::test::xdotool(x, {"key", "ctrl+t"}, 300ms);
     };
 
