@@ -1212,8 +1212,6 @@ void OverlayWatch::want_frames(bool frames) {
   m->kick();
 }
 
-bool OverlayWatch::wants_frames() const { return m && m->frames.load(); }
-
 void OverlayWatch::drain() {
   if (m == nullptr) return;
   std::uint64_t count = 0;

@@ -165,7 +165,6 @@ class OverlayWatch {
 
   int fd() const;
   void want_frames(bool frames);
-  bool wants_frames() const;
   // Empties fd() once it became readable; the caller looks at the plane next.
   void drain();
   // How often the thread woke fd() so far (for tests and benchmarks).

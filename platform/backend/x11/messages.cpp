@@ -158,11 +158,6 @@ MessageLink::Target* MessageLink::target_info(Window w) {
   return &m_targets.emplace(w, t).first->second;
 }
 
-bool MessageLink::is_ours(Window w) {
-  Target* t = target_info(w);
-  return t && t->ours && !t->destroyed;
-}
-
 void MessageLink::probe_hung(Window w, Target& t) {
   if (t.hung_probe) m_hung_probes.erase(t.hung_probe);  // answers come in order: the latest will do
   WireMessage p;

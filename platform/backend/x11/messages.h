@@ -83,9 +83,6 @@ class MessageLink {
   // PostMessage to another process's window. False when it is not ours or
   // the message may not cross processes.
   bool post(Window target, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam);
-  // Whether `w` is one of our windows (ours in any process), cached until
-  // it is destroyed.
-  bool is_ours(Window w);
 
   // For the display's event pump: handles the ClientMessages and
   // DestroyNotify events the link cares about. True when consumed.

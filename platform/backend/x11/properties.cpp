@@ -40,6 +40,20 @@ bool get_raw(Display* dpy, Window w, Atom property, Atom type, long length_32, b
 
 }  // namespace
 
+PropertyList::PropertyList(Display* dpy, Window w) {
+  ErrorTrap trap(dpy);
+  m_atoms = XListProperties(dpy, w, &m_count);
+  if (trap.error_now() != 0) m_count = 0;
+}
+
+PropertyList::~PropertyList() {
+  if (m_atoms) XFree(m_atoms);
+}
+
+bool PropertyList::has(Atom a) const {
+  return m_atoms && std::find(m_atoms, m_atoms + m_count, a) != m_atoms + m_count;
+}
+
 std::optional<std::vector<std::uint32_t>> read_card32(Display* dpy, Window w, Atom property, Atom type,
                                                       long max_items) {
   RawProperty p;

@@ -39,6 +39,21 @@ std::string read_title(Display* dpy, const Atoms& atoms, Window w);
 // The class part of WM_CLASS (second string), empty when missing.
 std::string read_class(Display* dpy, Window w);
 
+// The names of the properties a window has, listed once; empty when the
+// window is gone (the error is trapped). For asking about several.
+class PropertyList {
+ public:
+  PropertyList(Display* dpy, Window w);
+  ~PropertyList();
+  PropertyList(const PropertyList&) = delete;
+  PropertyList& operator=(const PropertyList&) = delete;
+  bool has(Atom a) const;
+
+ private:
+  Atom* m_atoms = nullptr;
+  int m_count = 0;
+};
+
 // Writers. Format 32 goes through long[] as Xlib wants.
 void write_card32(Display* dpy, Window w, Atom property, Atom type, std::span<const std::uint32_t> values,
                   int mode = PropModeReplace);

@@ -14,20 +14,6 @@ namespace {
 
 constexpr auto sync_interval = std::chrono::milliseconds(100);
 
-struct PropertyList {
-  Atom* atoms = nullptr;
-  int count = 0;
-  PropertyList(Display* dpy, Window w) {
-    ErrorTrap trap(dpy);
-    atoms = XListProperties(dpy, w, &count);
-    if (trap.error_now() != 0) count = 0;
-  }
-  ~PropertyList() {
-    if (atoms) XFree(atoms);
-  }
-  bool has(Atom a) const { return atoms && std::find(atoms, atoms + count, a) != atoms + count; }
-};
-
 Bool scan_only(Display*, XEvent* ev, XPointer arg) {
   reinterpret_cast<WindowCache*>(arg)->note(*ev);
   return False;

@@ -55,26 +55,6 @@ void send_to_root(Connection& c, Window about, Atom type, long l0, long l1, long
   XSendEvent(c.dpy(), c.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 
-bool contains(const Atom* list, int n, Atom a) {
-  for (int i = 0; i < n; ++i)
-    if (list[i] == a) return true;
-  return false;
-}
-
-struct PropertyList {
-  Atom* atoms = nullptr;
-  int count = 0;
-  PropertyList(Display* dpy, Window w) {
-    ErrorTrap trap(dpy);
-    atoms = XListProperties(dpy, w, &count);
-    if (trap.error_now() != 0) count = 0;
-  }
-  ~PropertyList() {
-    if (atoms) XFree(atoms);
-  }
-  bool has(Atom a) const { return atoms && contains(atoms, count, a); }
-};
-
 }  // namespace
 
 Window create_toplevel(Connection& c, int x, int y, int w, int h, const WindowHints& hints) {

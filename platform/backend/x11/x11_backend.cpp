@@ -246,107 +246,115 @@ bool X11Backend::handle(XEvent& ev) {
 }
 
 bool X11Backend::handle_window_event(Win& w, XEvent& ev) {
-  NativeId id = w.xid;
-  const Atoms& a = m_c->atoms();
   if (!m_events) return false;
   switch (ev.type) {
-    case Expose:
-      m_events->expose(id, {ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
-                            ev.xexpose.y + ev.xexpose.height});
-      return true;
-    case ConfigureNotify:
-      on_configure(w, ev.xconfigure);
-      return true;
-    case MapNotify:
-      w.mapped = true;
-      return false;
-    case UnmapNotify:
-      w.mapped = false;
-      return false;
-    case ReparentNotify:
-      w.parent = ev.xreparent.parent;
-      // A parked window the manager let go sits where its frame was: it
-      // goes where the core put it meanwhile, and is shown there when a
-      // move brought it back on the screen before the manager let it go.
-      if (w.parked && w.parent == m_c->root()) {
-        move_to_client(w);
-        if (w.unpark_on_release) {
-          w.unpark_on_release = false;
-          w.requested.push_back(w.client);
-          unpark(w);
-        }
-        XFlush(m_c->dpy());
-      }
-      return false;
-    case PropertyNotify:
-      on_property(w, ev.xproperty);
-      return true;
+    case Expose: return on_expose(w, ev.xexpose);
+    case ConfigureNotify: on_configure(w, ev.xconfigure); return true;
+    case MapNotify: w.mapped = true; return false;
+    case UnmapNotify: w.mapped = false; return false;
+    case ReparentNotify: on_reparent(w, ev.xreparent); return false;
+    case PropertyNotify: on_property(w, ev.xproperty); return true;
     case FocusIn:
-    case FocusOut:
-      // Grabs (menus, the move loop) move the focus only for a while.
-      if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
-        return false;
-      m_keyboard->focus(w.xid, ev.type == FocusIn);
-      m_events->focus(id, ev.type == FocusIn);
-      return true;
+    case FocusOut: return on_focus(w, ev.xfocus);
     case ButtonPress:
-    case ButtonRelease: {
-      m_c->note_user_time(ev.xbutton.time);
-      MouseInput in;
-      in.screen = {ev.xbutton.x_root, ev.xbutton.y_root};
-      if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
-        if (ev.type == ButtonRelease) return false;
-        in.action = MouseAction::Wheel;
-        in.wheel = ev.xbutton.button == Button4 ? 120 : -120;
-      } else {
-        in.button = button_of(ev.xbutton.button);
-        if (in.button == MouseButton{}) return false;
-        in.action = ev.type == ButtonPress ? MouseAction::Down : MouseAction::Up;
-      }
-      m_events->mouse(id, in);
-      return true;
-    }
-    case MotionNotify: {
-      // Only the latest of a run of queued motions matters.
-      XEvent next;
-      while (XEventsQueued(m_c->dpy(), QueuedAlready) > 0) {
-        XPeekEvent(m_c->dpy(), &next);
-        if (next.type != MotionNotify || next.xmotion.window != ev.xmotion.window) break;
-        XNextEvent(m_c->dpy(), &ev);
-      }
-      MouseInput in;
-      in.action = MouseAction::Move;
-      in.screen = {ev.xmotion.x_root, ev.xmotion.y_root};
-      m_events->mouse(id, in);
-      return true;
-    }
+    case ButtonRelease: return on_button(w, ev.xbutton);
+    case MotionNotify: return on_motion(w, ev);
     case KeyPress:
-    case KeyRelease: {
-      m_c->note_user_time(ev.xkey.time);
-      Keyboard::Key k = m_keyboard->translate(ev.xkey);
-      KeyInput in;
-      in.down = ev.type == KeyPress;
-      in.vk = k.vk;
-      in.text = k.text;
-      in.text_known = true;
-      if (in.vk == 0 && in.text.empty()) return false;
-      if (in.vk == 0) in.vk = 0xE7;  // VK_PACKET: text without a key of its own
-      m_events->key(id, in);
-      return true;
-    }
-    case ClientMessage:
-      if (ev.xclient.message_type != a.WM_PROTOCOLS || ev.xclient.format != 32) return false;
-      if (static_cast<Atom>(ev.xclient.data.l[0]) == a.WM_DELETE_WINDOW) {
-        m_events->close_request(id);
-        return true;
-      }
-      if (static_cast<Atom>(ev.xclient.data.l[0]) == a._NET_WM_PING) {
-        XEvent pong = ev;
-        pong.xclient.window = m_c->root();
-        XSendEvent(m_c->dpy(), m_c->root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
-        XFlush(m_c->dpy());
-      }
-      return false;
+    case KeyRelease: return on_key(w, ev.xkey);
+    case ClientMessage: return on_protocol(w, ev.xclient);
+  }
+  return false;
+}
+
+bool X11Backend::on_expose(Win& w, const XExposeEvent& ev) {
+  m_events->expose(w.xid, {ev.x, ev.y, ev.x + ev.width, ev.y + ev.height});
+  return true;
+}
+
+void X11Backend::on_reparent(Win& w, const XReparentEvent& ev) {
+  w.parent = ev.parent;
+  // A parked window the manager let go sits where its frame was: it goes
+  // where the core put it meanwhile, and is shown there when a move
+  // brought it back on the screen before the manager let it go.
+  if (!w.parked || w.parent != m_c->root()) return;
+  move_to_client(w);
+  if (w.unpark_on_release) {
+    w.unpark_on_release = false;
+    w.requested.push_back(w.client);
+    unpark(w);
+  }
+  XFlush(m_c->dpy());
+}
+
+bool X11Backend::on_focus(Win& w, const XFocusChangeEvent& ev) {
+  // Grabs (menus, the move loop) move the focus only for a while.
+  if (ev.mode == NotifyGrab || ev.mode == NotifyUngrab || ev.detail == NotifyPointer) return false;
+  m_keyboard->focus(w.xid, ev.type == FocusIn);
+  m_events->focus(w.xid, ev.type == FocusIn);
+  return true;
+}
+
+bool X11Backend::on_button(Win& w, const XButtonEvent& ev) {
+  m_c->note_user_time(ev.time);
+  MouseInput in;
+  in.screen = {ev.x_root, ev.y_root};
+  if (ev.button == Button4 || ev.button == Button5) {
+    if (ev.type == ButtonRelease) return false;
+    in.action = MouseAction::Wheel;
+    in.wheel = ev.button == Button4 ? 120 : -120;
+  } else {
+    in.button = button_of(ev.button);
+    if (in.button == MouseButton{}) return false;
+    in.action = ev.type == ButtonPress ? MouseAction::Down : MouseAction::Up;
+  }
+  m_events->mouse(w.xid, in);
+  return true;
+}
+
+bool X11Backend::on_motion(Win& w, XEvent& ev) {
+  // Only the latest of a run of queued motions matters: ev becomes it.
+  XEvent next;
+  while (XEventsQueued(m_c->dpy(), QueuedAlready) > 0) {
+    XPeekEvent(m_c->dpy(), &next);
+    if (next.type != MotionNotify || next.xmotion.window != ev.xmotion.window) break;
+    XNextEvent(m_c->dpy(), &ev);
+  }
+  MouseInput in;
+  in.action = MouseAction::Move;
+  in.screen = {ev.xmotion.x_root, ev.xmotion.y_root};
+  m_events->mouse(w.xid, in);
+  return true;
+}
+
+bool X11Backend::on_key(Win& w, XKeyEvent& ev) {
+  m_c->note_user_time(ev.time);
+  Keyboard::Key k = m_keyboard->translate(ev);
+  KeyInput in;
+  in.down = ev.type == KeyPress;
+  in.vk = k.vk;
+  in.text = k.text;
+  in.text_known = true;
+  if (in.vk == 0 && in.text.empty()) return false;
+  if (in.vk == 0) in.vk = 0xE7;  // VK_PACKET: text without a key of its own
+  m_events->key(w.xid, in);
+  return true;
+}
+
+bool X11Backend::on_protocol(Win& w, const XClientMessageEvent& ev) {
+  const Atoms& a = m_c->atoms();
+  if (ev.message_type != a.WM_PROTOCOLS || ev.format != 32) return false;
+  Atom protocol = static_cast<Atom>(ev.data.l[0]);
+  if (protocol == a.WM_DELETE_WINDOW) {
+    m_events->close_request(w.xid);
+    return true;
+  }
+  if (protocol == a._NET_WM_PING) {
+    // Answered to the root, where the manager listens.
+    XEvent pong{};
+    pong.xclient = ev;
+    pong.xclient.window = m_c->root();
+    XSendEvent(m_c->dpy(), m_c->root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+    XFlush(m_c->dpy());
   }
   return false;
 }
@@ -728,107 +736,119 @@ void X11Backend::present(NativeId id, const Surface& surface, std::span<const RE
 // ---- Any window -------------------------------------------------------------------
 
 void X11Backend::show(NativeId id, ShowState state, bool activate_it) {
-  Display* dpy = m_c->dpy();
-  Window xid = static_cast<Window>(id);
   Win* w = find(id);
-  Time t = m_c->last_user_time();
   if (!w) {
-    // Another client's window.
+    show_foreign(static_cast<Window>(id), state, activate_it);
+  } else if (!keep_parked(*w, state)) {
     switch (state) {
-      case ShowState::Hidden: XUnmapWindow(dpy, xid); break;
-      case ShowState::Minimized: iconify(*m_c, xid); break;
+      case ShowState::Hidden: show_hidden(*w); break;
+      case ShowState::Minimized: show_minimized(*w); break;
       case ShowState::Normal:
-      case ShowState::Maximized:
-        if (is_iconic(*m_c, xid) || !is_viewable(*m_c, xid) || activate_it)
-          restore(*m_c, xid, t);
-        break;
+      case ShowState::Maximized: show_normal(*w, state, activate_it); break;
     }
-    XFlush(dpy);
-    return;
   }
-  if (w->kind == platform::WindowKind::Popup)
-    note_popup(xid, state == ShowState::Normal || state == ShowState::Maximized);
-  bool shown = state == ShowState::Normal || state == ShowState::Maximized;
-  if (w->parked && !shown) {
-    w->parked = false;
-    w->unpark_on_release = false;
-    XDeleteProperty(dpy, xid, m_c->atoms().TELVANA_PARKED);
-  } else if (shown && (w->parked || (!w->mapped && off_screen(*w, w->client)))) {
-    // Shown off the screen: parked until a move brings it back.
-    if (!w->parked) park(*w);
-    w->reported = state;
-    XFlush(dpy);
-    return;
-  }
+  XFlush(m_c->dpy());
+}
+
+void X11Backend::show_foreign(Window xid, ShowState state, bool activate_it) {
   switch (state) {
-    case ShowState::Hidden:
-      if (w->mapped || is_viewable(*m_c, xid)) XWithdrawWindow(dpy, xid, m_c->screen());
-      w->mapped = false;
-      break;
-    case ShowState::Minimized:
-      if (!m_c->has_window_manager()) {
-        // Nobody to keep an icon: a minimised window is simply not shown.
-        XUnmapWindow(dpy, xid);
-        w->mapped = false;
-        break;
-      }
-      if (w->mapped) {
-        XIconifyWindow(dpy, xid, m_c->screen());
-      } else {
-        XWMHints* hints = XAllocWMHints();
-        hints->flags = InputHint | StateHint;
-        hints->input = True;
-        hints->initial_state = IconicState;
-        XSetWMHints(dpy, xid, hints);
-        XFree(hints);
-        XMapWindow(dpy, xid);
-      }
-      w->reported = ShowState::Minimized;
-      break;
+    case ShowState::Hidden: XUnmapWindow(m_c->dpy(), xid); break;
+    case ShowState::Minimized: iconify(*m_c, xid); break;
     case ShowState::Normal:
-    case ShowState::Maximized: {
-      XWMHints* hints = XAllocWMHints();
-      hints->flags = InputHint | StateHint;
-      hints->input = w->kind == platform::WindowKind::Popup ? False : True;
-      hints->initial_state = NormalState;
-      XSetWMHints(dpy, xid, hints);
-      XFree(hints);
-      if (!activate_it) {
-        // 0: the window manager should not give it the focus on map.
-        std::uint32_t zero = 0;
-        write_card32(dpy, xid, m_c->atoms()._NET_WM_USER_TIME, XA_CARDINAL, {&zero, 1});
-      } else if (t) {
-        std::uint32_t ut = static_cast<std::uint32_t>(t);
-        write_card32(dpy, xid, m_c->atoms()._NET_WM_USER_TIME, XA_CARDINAL, {&ut, 1});
-      }
-      bool maximize = state == ShowState::Maximized;
-      const Atoms& a = m_c->atoms();
-      if (w->mapped && m_c->has_window_manager()) {
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = xid;
-        ev.xclient.message_type = a._NET_WM_STATE;
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = maximize ? 1 : 0;
-        ev.xclient.data.l[1] = static_cast<long>(a._NET_WM_STATE_MAXIMIZED_VERT);
-        ev.xclient.data.l[2] = static_cast<long>(a._NET_WM_STATE_MAXIMIZED_HORZ);
-        ev.xclient.data.l[3] = 1;
-        XSendEvent(dpy, m_c->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-      }
-      XMapWindow(dpy, xid);  // also takes an iconic window back
-      w->mapped = true;
-      w->reported = state;
-      if (!m_c->has_window_manager()) {
-        // Keep our topmost windows above the others by hand.
-        if (!w->topmost)
-          for (auto& [k, other] : m_windows)
-            if (other.topmost && other.mapped) XRaiseWindow(dpy, k);
-      }
-      if (activate_it) activate(id);
+    case ShowState::Maximized:
+      if (is_iconic(*m_c, xid) || !is_viewable(*m_c, xid) || activate_it) restore(*m_c, xid, m_c->last_user_time());
       break;
-    }
   }
-  XFlush(dpy);
+}
+
+bool X11Backend::keep_parked(Win& w, ShowState state) {
+  bool shown = state == ShowState::Normal || state == ShowState::Maximized;
+  if (w.kind == platform::WindowKind::Popup) note_popup(w.xid, shown);
+  if (w.parked && !shown) {
+    w.parked = false;
+    w.unpark_on_release = false;
+    XDeleteProperty(m_c->dpy(), w.xid, m_c->atoms().TELVANA_PARKED);
+    return false;
+  }
+  if (!shown || !(w.parked || (!w.mapped && off_screen(w, w.client)))) return false;
+  // Shown off the screen: parked until a move brings it back.
+  if (!w.parked) park(w);
+  w.reported = state;
+  return true;
+}
+
+void X11Backend::show_hidden(Win& w) {
+  if (w.mapped || is_viewable(*m_c, w.xid)) XWithdrawWindow(m_c->dpy(), w.xid, m_c->screen());
+  w.mapped = false;
+}
+
+void X11Backend::show_minimized(Win& w) {
+  Display* dpy = m_c->dpy();
+  if (!m_c->has_window_manager()) {
+    // Nobody to keep an icon: a minimised window is simply not shown.
+    XUnmapWindow(dpy, w.xid);
+    w.mapped = false;
+    return;
+  }
+  if (w.mapped) {
+    XIconifyWindow(dpy, w.xid, m_c->screen());
+  } else {
+    set_map_hints(w.xid, IconicState, true);
+    XMapWindow(dpy, w.xid);
+  }
+  w.reported = ShowState::Minimized;
+}
+
+void X11Backend::show_normal(Win& w, ShowState state, bool activate_it) {
+  Display* dpy = m_c->dpy();
+  // A popup never takes the keyboard.
+  set_map_hints(w.xid, NormalState, w.kind != platform::WindowKind::Popup);
+  set_user_time(w, activate_it);
+  if (w.mapped && m_c->has_window_manager()) request_maximized(w, state == ShowState::Maximized);
+  XMapWindow(dpy, w.xid);  // also takes an iconic window back
+  w.mapped = true;
+  w.reported = state;
+  if (!m_c->has_window_manager() && !w.topmost) {
+    // Keep our topmost windows above the others by hand.
+    for (auto& [k, other] : m_windows)
+      if (other.topmost && other.mapped) XRaiseWindow(dpy, k);
+  }
+  if (activate_it) activate(w.xid);
+}
+
+void X11Backend::set_map_hints(Window xid, int initial_state, bool input) {
+  XWMHints* hints = XAllocWMHints();
+  hints->flags = InputHint | StateHint;
+  hints->input = input ? True : False;
+  hints->initial_state = initial_state;
+  XSetWMHints(m_c->dpy(), xid, hints);
+  XFree(hints);
+}
+
+void X11Backend::set_user_time(const Win& w, bool activate_it) {
+  Time t = m_c->last_user_time();
+  if (!activate_it) {
+    // 0: the window manager should not give it the focus on map.
+    std::uint32_t zero = 0;
+    write_card32(m_c->dpy(), w.xid, m_c->atoms()._NET_WM_USER_TIME, XA_CARDINAL, {&zero, 1});
+  } else if (t) {
+    std::uint32_t ut = static_cast<std::uint32_t>(t);
+    write_card32(m_c->dpy(), w.xid, m_c->atoms()._NET_WM_USER_TIME, XA_CARDINAL, {&ut, 1});
+  }
+}
+
+void X11Backend::request_maximized(const Win& w, bool maximize) {
+  const Atoms& a = m_c->atoms();
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w.xid;
+  ev.xclient.message_type = a._NET_WM_STATE;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = maximize ? 1 : 0;
+  ev.xclient.data.l[1] = static_cast<long>(a._NET_WM_STATE_MAXIMIZED_VERT);
+  ev.xclient.data.l[2] = static_cast<long>(a._NET_WM_STATE_MAXIMIZED_HORZ);
+  ev.xclient.data.l[3] = 1;
+  XSendEvent(m_c->dpy(), m_c->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 
 void X11Backend::restack(NativeId id, NativeId above, bool topmost) {

@@ -125,8 +125,26 @@ class X11Backend final : public Backend, private MessageHost {
   // The event pump, one event at a time; true when the core was told.
   bool handle(XEvent& ev);
   bool handle_window_event(Win& w, XEvent& ev);
+  // One handler an event kind; true when the core was told.
+  bool on_expose(Win& w, const XExposeEvent& ev);
   void on_configure(Win& w, const XConfigureEvent& ev);
+  void on_reparent(Win& w, const XReparentEvent& ev);
   void on_property(Win& w, const XPropertyEvent& ev);
+  bool on_focus(Win& w, const XFocusChangeEvent& ev);
+  bool on_button(Win& w, const XButtonEvent& ev);
+  bool on_motion(Win& w, XEvent& ev);
+  bool on_key(Win& w, XKeyEvent& ev);
+  bool on_protocol(Win& w, const XClientMessageEvent& ev);
+  // show()'s steps. keep_parked: true when the window stays (or goes)
+  // parked off the screen and nothing else is to be done.
+  void show_foreign(Window xid, ShowState state, bool activate_it);
+  bool keep_parked(Win& w, ShowState state);
+  void show_hidden(Win& w);
+  void show_minimized(Win& w);
+  void show_normal(Win& w, ShowState state, bool activate_it);
+  void set_map_hints(Window xid, int initial_state, bool input);
+  void set_user_time(const Win& w, bool activate_it);
+  void request_maximized(const Win& w, bool maximize);
   bool off_screen(const Win& w, const RECT& r) const;
   void park(Win& w);
   // Puts the X window at the rectangle the core gave it (w.client).
