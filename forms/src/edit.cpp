@@ -68,12 +68,16 @@ void TCustomEdit::text_changed() {
   if (OnChange) OnChange(this);
 }
 
-void TCustomEdit::window_text_changed() {
+std::string TCustomEdit::window_text() const {
   int n = win::GetWindowTextLength(m_handle);
   std::string text(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
   n = win::GetWindowText(m_handle, text.data(), static_cast<int>(text.size()));
   text.resize(static_cast<std::size_t>(std::max(n, 0)));
-  m_text = std::move(text);
+  return text;
+}
+
+void TCustomEdit::window_text_changed() {
+  m_text = window_text();
   if (OnChange) OnChange(this);
 }
 

@@ -75,10 +75,7 @@ void TMemo::lines_changed() {
 
 void TMemo::window_text_changed() {
   if (m_syncing) return;  // the program's own change: nothing to report
-  int n = GetWindowTextLength(m_handle);
-  std::string text(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-  n = GetWindowText(m_handle, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(n, 0)));
+  std::string text = window_text();
   m_text = text;
   m_syncing = true;
   m_lines.BeginUpdate();

@@ -45,10 +45,6 @@ void Backend::watch_descriptor(int fd, std::function<void()> ready) {
     m_watches.erase(fd);
 }
 
-bool Backend::wait_for_descriptors(std::span<pollfd> own, int timeout_ms) {
-  return wait_for_descriptors(own, timeout_ms < 0 ? std::chrono::nanoseconds(-1) : std::chrono::milliseconds(timeout_ms));
-}
-
 bool Backend::wait_for_descriptors(std::span<pollfd> own, std::chrono::nanoseconds timeout) {
   std::vector<pollfd> fds(own.begin(), own.end());
   std::vector<std::shared_ptr<Watch>> watches;

@@ -328,13 +328,12 @@ public:
   void watch_descriptor(int fd, std::function<void()> ready);
 
 protected:
-  // Waits up to `timeout_ms` for one of the display's own descriptors
-  // (`own`, whose revents it fills in) or a watched descriptor to become
-  // ready and runs the ready watches. True when a watch ran; what the
-  // display's own descriptors say is left to the caller.
-  bool wait_for_descriptors(std::span<pollfd> own, int timeout_ms);
-  // The same to the nanosecond (negative: no limit), so a timer due at a
-  // given moment is woken at it rather than up to a millisecond late.
+  // Waits up to `timeout` for one of the display's own descriptors (`own`,
+  // whose revents it fills in) or a watched descriptor to become ready and
+  // runs the ready watches. True when a watch ran; what the display's own
+  // descriptors say is left to the caller. The limit is to the nanosecond
+  // (negative: none), so a timer due at a given moment is woken at it
+  // rather than up to a millisecond late.
   bool wait_for_descriptors(std::span<pollfd> own, std::chrono::nanoseconds timeout);
 
   Events* m_events = nullptr;  // set by the core; backends only call it

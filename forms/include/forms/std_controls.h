@@ -126,6 +126,8 @@ protected:
   void WndProc(TMessage& m) override;
   // The text changed in the window: Text follows, then OnChange runs.
   virtual void window_text_changed();
+  // The window's text as it is now.
+  std::string window_text() const;
   // The selection as the window has it (0, 0 without a window).
   void selection(win::DWORD& start, win::DWORD& end) const;
 

@@ -23,7 +23,7 @@ Screen HeadlessBackend::screen() {
 
 void HeadlessBackend::pump(std::int64_t deadline_ms) {
   // Watched descriptors are real: they are looked at, never waited for.
-  if (wait_for_descriptors({}, 0)) return;
+  if (wait_for_descriptors({}, std::chrono::nanoseconds(0))) return;
   if (m_queue.empty()) {
     if (deadline_ms == kForever) {
       std::fprintf(stderr,
